@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/blast_hole.h"
+#include "timing/firing_times.h"
+#include "view/view_state.h"
+
+namespace pelta {
+
+inline constexpr std::string_view kInitialBlastName = "BlastName0";
+
+// Everything the program knows during a run. It lives in the controller; nothing is
+// reset between files.
+struct AppState {
+  HoleList points;
+  ViewState view;
+  // The name offered by the blast-name prompt; after each hole file, the name used for it.
+  std::string blastNameValue{kInitialBlastName};
+  // The latest firing time result; empty until the first time refresh.
+  std::optional<HoleTimes> holeTimes;
+};
+
+}  // namespace pelta

@@ -1,0 +1,67 @@
+#include "app/file_loading.h"
+
+#include "app/time_refresh.h"
+#include "formats/file_kind.h"
+#include "formats/hole_csv.h"
+#include "model/utf8_text.h"
+
+namespace pelta {
+
+void parseCSV(HoleList& points, std::string_view text, std::string_view blastName,
+              const DiagnosticSink& diagnostics) {
+  readHoleCSV(text, blastName, points);
+  calculateTimes(points, diagnostics);
+}
+
+std::optional<std::string> editBlastNamePopupAsync(UiPort& ui, const std::string& initial) {
+  while (true) {
+    const std::optional<std::string> answer = ui.askBlastName(initial);
+    if (!answer) return std::nullopt;
+    const std::string_view name = trimWhiteSpace(*answer);
+    if (!name.empty()) return std::string(name);
+    ui.showError("Invalid Blast Name",
+                 "Blast Name is required and cannot be empty or contain only spaces.", "Error");
+  }
+}
+
+void recentreOnHoles(AppState& state) {
+  if (state.points.empty()) return;
+  double sumX = 0;
+  double sumY = 0;
+  for (const BlastHole& hole : state.points) {
+    sumX += hole.startXLocation;
+    sumY += hole.startYLocation;
+  }
+  const auto count = static_cast<double>(state.points.size());
+  state.view.centroidX = sumX / count;
+  state.view.centroidY = sumY / count;
+}
+
+LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
+  const std::string text = decodeUtf8Text(bytes);
+  // A 14-column file names its blasts itself.
+  std::string blastName;
+  if (!hasLineWithFieldCount(text, 14)) {
+    std::optional<std::string> answer = editBlastNamePopupAsync(ui, state.blastNameValue);
+    if (!answer) return LoadOutcome::Cancelled;
+    blastName = std::move(*answer);
+  }
+  state.blastNameValue = blastName;
+  parseCSV(state.points, text, blastName,
+           [&ui](std::string_view line) { ui.writeDiagnostic(line); });
+  recentreOnHoles(state);
+  if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
+    ui.showFileFormatError(*failure);
+    return LoadOutcome::Failed;
+  }
+  ui.requestRedraw();
+  return LoadOutcome::Loaded;
+}
+
+LoadOutcome handleFileUpload(AppState& state, UiPort& ui, std::string_view fileName,
+                             std::string_view bytes) {
+  if (fileKindForName(fileName) != FileKind::Holes) return LoadOutcome::NotAHoleFile;
+  return loadHoleFile(state, ui, bytes);
+}
+
+}  // namespace pelta

@@ -1,0 +1,243 @@
+#include "cli/batch.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include "app/file_loading.h"
+#include "app/time_refresh.h"
+#include "formats/file_kind.h"
+#include "formats/hole_csv.h"
+#include "model/number_text.h"
+#include "model/utf8_text.h"
+
+namespace pelta {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: pelta2d-cli [OPTIONS] FILE...\n"
+    "\n"
+    "Loads each FILE in order as the window's file chooser does (.csv or .CSV hole files),\n"
+    "runs the time refresh once and writes the requested outputs. OUT \"-\" is standard output.\n"
+    "\n"
+    "  --blast NAME     blast name for hole files without a 14-field line (default BlastName0)\n"
+    "  --holes OUT      the 14-column hole file\n"
+    "  --all OUT        the all-data report\n"
+    "  --measured OUT   the measured-data report\n"
+    "  --times OUT      one line per hole key: combinedHoleID,time (\"null\" when none)\n"
+    "  --help           this text\n";
+
+// A reason to stop, reported as one line.
+struct BatchError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Output {
+  std::string option;
+  std::string path;
+};
+
+struct Options {
+  std::string blastName{kInitialBlastName};
+  std::vector<Output> outputs;
+  std::vector<std::string> files;
+  bool help = false;
+};
+
+const std::vector<std::string>& outputOptions() {
+  static const std::vector<std::string> names{"--holes", "--all", "--measured", "--times"};
+  return names;
+}
+
+bool isOutputOption(const std::string& name) {
+  for (const std::string& known : outputOptions()) {
+    if (known == name) return true;
+  }
+  return false;
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options options;
+  bool blastGiven = false;
+  bool onlyFiles = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
+      options.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      onlyFiles = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    if (name != "--blast" && !isOutputOption(name)) throw BatchError("unknown option: " + name);
+    if (!value) {
+      if (i + 1 >= args.size()) throw BatchError("option " + name + " needs a value");
+      value = args[++i];
+    }
+    if (name == "--blast") {
+      if (blastGiven) throw BatchError("option --blast is given more than once");
+      blastGiven = true;
+      const std::string_view trimmed = trimWhiteSpace(*value);
+      if (trimmed.empty()) {
+        throw BatchError("the blast name cannot be empty or contain only spaces");
+      }
+      options.blastName = std::string(trimmed);
+      continue;
+    }
+    if (value->empty()) throw BatchError("option " + name + " needs a file name");
+    for (const Output& output : options.outputs) {
+      if (output.option == name) throw BatchError("option " + name + " is given more than once");
+    }
+    options.outputs.push_back({name, *value});
+  }
+  if (!options.help && options.files.empty()) throw BatchError("no input files");
+  return options;
+}
+
+std::string readFileBytes(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw BatchError("cannot read " + path + ": Is a directory");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw BatchError("cannot read " + path + ": " + std::strerror(errno));
+  std::string bytes;
+  std::vector<char> chunk(1 << 16);
+  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) throw BatchError("cannot read " + path + ": " + std::strerror(errno));
+  return bytes;
+}
+
+// Answers the blast-name question from the options. A refusal of the answer ends the
+// run instead of asking again.
+class BatchUi : public UiPort {
+ public:
+  explicit BatchUi(std::string blastName) : blastName_(std::move(blastName)) {}
+
+  std::optional<std::string> askBlastName(const std::string& /*initial*/) override {
+    if (refused_) return std::nullopt;
+    return blastName_;
+  }
+  void showError(const std::string& title, const std::string& text,
+                 const std::string& /*button*/) override {
+    refused_ = true;
+    failure_ = title + ": " + text;
+  }
+  void showFileFormatError(const std::string& failure) override { failure_ = failure; }
+  void requestRedraw() override {}
+
+  const std::string& failure() const { return failure_; }
+
+ private:
+  std::string blastName_;
+  bool refused_ = false;
+  std::string failure_;
+};
+
+void loadFile(AppState& state, BatchUi& ui, const std::string& path) {
+  switch (fileKindForName(path)) {
+    case FileKind::Holes:
+      break;
+    case FileKind::Drawing:
+      throw BatchError("drawing files cannot be read by this version: " + path);
+    case FileKind::Other:
+      throw BatchError("unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt or .TXT): " + path);
+  }
+  const std::string bytes = readFileBytes(path);
+  switch (handleFileUpload(state, ui, path, bytes)) {
+    case LoadOutcome::Loaded:
+    case LoadOutcome::NotAHoleFile:
+      return;
+    case LoadOutcome::Cancelled:
+      throw BatchError("no blast name for " + path + (ui.failure().empty() ? "" : " (" + ui.failure() + ")"));
+    case LoadOutcome::Failed:
+      throw BatchError(path + ": " + ui.failure());
+  }
+}
+
+std::string timesText(const AppState& state) {
+  std::string text;
+  if (!state.holeTimes) return text;
+  for (const HoleTime& pair : *state.holeTimes) {
+    text += pair.combinedHoleID;
+    text.push_back(',');
+    if (pair.time) {
+      appendIntegerText(text, *pair.time);
+    } else {
+      text += "null";
+    }
+    text.push_back('\n');
+  }
+  return text;
+}
+
+std::string outputText(const AppState& state, const std::string& option) {
+  if (option == "--holes") return convertPointsTo14ColumnCSV(state.points);
+  if (option == "--all") return convertPointsToAllDataCSV(state.points);
+  if (option == "--measured") return convertPointsToActualDataCSV(state.points);
+  if (option == "--times") return timesText(state);
+  throw BatchError("unknown option: " + option);
+}
+
+void writeOutput(const std::string& path, const std::string& text, std::ostream& out) {
+  if (path == "-") {
+    out << text;
+    out.flush();
+    if (!out) throw BatchError("cannot write to standard output");
+    return;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) throw BatchError("cannot write " + path + ": " + std::strerror(errno));
+  file << text;
+  file.close();
+  if (!file) throw BatchError("cannot write " + path);
+}
+
+}  // namespace
+
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    const Options options = parseOptions(args);
+    if (options.help) {
+      out << kUsage;
+      return 0;
+    }
+    AppState state;
+    BatchUi ui(options.blastName);
+    for (const std::string& path : options.files) loadFile(state, ui, path);
+    if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
+      throw BatchError(*failure);
+    }
+    // Build every output before writing any, so that a failure writes nothing.
+    std::vector<std::string> texts;
+    texts.reserve(options.outputs.size());
+    for (const Output& output : options.outputs) texts.push_back(outputText(state, output.option));
+    for (std::size_t i = 0; i < texts.size(); ++i) writeOutput(options.outputs[i].path, texts[i], out);
+    return 0;
+  } catch (const BatchError& e) {
+    err << "pelta2d-cli: " << e.what() << '\n';
+    return 2;
+  } catch (const std::bad_alloc&) {
+    err << "pelta2d-cli: out of memory\n";
+    return 2;
+  }
+}
+
+}  // namespace pelta

@@ -1,0 +1,282 @@
+#include "formats/hole_csv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "formats/text_lines.h"
+#include "model/number_text.h"
+#include "model/time_stamp.h"
+
+namespace pelta {
+
+namespace {
+
+constexpr std::size_t kMaxFields = 20;
+constexpr std::size_t kShortestUsualLine = 32;
+
+
+// Reads `count` consecutive decimal fields that must all be numbers.
+bool readNumbers(const std::string_view* fields, std::size_t count, double* out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = readLeadingDecimal(fields[i]);
+    if (std::isnan(out[i])) return false;
+  }
+  return true;
+}
+
+void setCollarAndToe(BlastHole& hole, const double* c) {
+  hole.startXLocation = c[0];
+  hole.startYLocation = c[1];
+  hole.startZLocation = c[2];
+  hole.endXLocation = c[3];
+  hole.endYLocation = c[4];
+  hole.endZLocation = c[5];
+}
+
+void makeStartHole(BlastHole& hole) {
+  hole.fromHoleID = combinedHoleID(hole.entityName, hole.holeID);
+  hole.timingDelayMilliseconds = 0;
+  hole.colourHexDecimal = "red";
+}
+
+// 20 and 14 fields: the full record, or the record without measurements.
+bool readFullLine(const std::string_view (&f)[kMaxFields], std::size_t count, HoleList& points) {
+  double c[6];
+  if (!readNumbers(&f[3], 6, c)) return false;
+  const std::optional<std::int64_t> delay = readLeadingInteger(f[12]);
+  if (!delay) return false;
+  BlastHole& hole = points.emplace_back();
+  hole.entityName = f[0];
+  hole.holeID = f[2];
+  setCollarAndToe(hole, c);
+  hole.holeDiameter = readLeadingDecimal(f[9]);
+  hole.holeType = f[10];
+  hole.fromHoleID = f[11];
+  hole.timingDelayMilliseconds = *delay;
+  hole.colourHexDecimal = f[13];
+  if (count == 20) {
+    hole.measuredLength = readLeadingDecimal(f[14]);
+    hole.measuredLengthTimeStamp = f[15];
+    hole.measuredMass = readLeadingDecimal(f[16]);
+    hole.measuredMassTimeStamp = f[17];
+    hole.measuredComment = f[18];
+    hole.measuredCommentTimeStamp = f[19];
+  }
+  deriveHoleGeometry(hole);
+  return true;
+}
+
+bool readTwelveFieldLine(const std::string_view (&f)[kMaxFields], std::string_view blastName,
+                         HoleList& points) {
+  double c[6];
+  if (!readNumbers(&f[1], 6, c)) return false;
+  const std::optional<std::int64_t> delay = readLeadingInteger(f[10]);
+  if (!delay) return false;
+  BlastHole& hole = points.emplace_back();
+  hole.entityName = blastName;
+  hole.holeID = f[0];
+  setCollarAndToe(hole, c);
+  hole.holeDiameter = readLeadingDecimal(f[7]);
+  hole.holeType = f[8];
+  // A plain hole ID names a hole of the same blast.
+  hole.fromHoleID = f[9].find(kKeySeparator) != std::string_view::npos
+                        ? std::string(f[9])
+                        : combinedHoleID(blastName, f[9]);
+  hole.timingDelayMilliseconds = *delay;
+  hole.colourHexDecimal = f[11];
+  deriveHoleGeometry(hole);
+  return true;
+}
+
+// 9 and 7 fields: collar and toe, with diameter and type in the 9-field layout.
+bool readCollarToeLine(const std::string_view (&f)[kMaxFields], std::size_t count,
+                       std::string_view blastName, HoleList& points) {
+  double c[6];
+  if (!readNumbers(&f[1], 6, c)) return false;
+  BlastHole& hole = points.emplace_back();
+  hole.entityName = blastName;
+  hole.holeID = f[0];
+  setCollarAndToe(hole, c);
+  if (count == 9) {
+    hole.holeDiameter = readLeadingDecimal(f[7]);
+    hole.holeType = f[8];
+  }
+  makeStartHole(hole);
+  deriveHoleGeometry(hole);
+  return true;
+}
+
+// 4 fields: a collar point, drawn as a dummy hole; its geometry is set to 0, not derived.
+bool readCollarLine(const std::string_view (&f)[kMaxFields], std::string_view blastName,
+                    HoleList& points) {
+  double c[6];
+  if (!readNumbers(&f[1], 3, c)) return false;
+  c[3] = c[0];
+  c[4] = c[1];
+  c[5] = c[2];
+  BlastHole& hole = points.emplace_back();
+  hole.entityName = blastName;
+  hole.holeID = f[0];
+  setCollarAndToe(hole, c);
+  makeStartHole(hole);
+  return true;
+}
+
+void appendNumberField(std::string& out, double value) {
+  out.push_back(',');
+  appendNumberText(out, value);
+}
+
+void appendTextAfterComma(std::string& out, std::string_view text) {
+  out.push_back(',');
+  appendCsvTextField(out, text);
+}
+
+// The first 14 columns shared by the hole file and the all-data report.
+void appendHoleColumns(std::string& out, const BlastHole& h) {
+  appendCsvTextField(out, h.entityName);
+  appendTextAfterComma(out, h.entityType);
+  appendTextAfterComma(out, h.holeID);
+  appendNumberField(out, h.startXLocation);
+  appendNumberField(out, h.startYLocation);
+  appendNumberField(out, h.startZLocation);
+  appendNumberField(out, h.endXLocation);
+  appendNumberField(out, h.endYLocation);
+  appendNumberField(out, h.endZLocation);
+  appendNumberField(out, h.holeDiameter);
+  appendTextAfterComma(out, h.holeType);
+  appendTextAfterComma(out, h.fromHoleID);
+  out.push_back(',');
+  appendIntegerText(out, h.timingDelayMilliseconds);
+  appendTextAfterComma(out, h.colourHexDecimal);
+}
+
+void appendMeasurementColumns(std::string& out, const BlastHole& h) {
+  appendNumberField(out, h.measuredLength);
+  appendTextAfterComma(out, h.measuredLengthTimeStamp);
+  appendNumberField(out, h.measuredMass);
+  appendTextAfterComma(out, h.measuredMassTimeStamp);
+  appendTextAfterComma(out, h.measuredComment);
+  appendTextAfterComma(out, h.measuredCommentTimeStamp);
+}
+
+}  // namespace
+
+void appendCsvTextField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\n\r") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  for (char c : text) {
+    if (c == ',') {
+      out.push_back(';');
+    } else if (c == '\n' || c == '\r') {
+      out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+}
+
+std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points) {
+  const std::size_t before = points.size();
+  // Room for one hole a line, but never more than a realistic line length allows, so
+  // that a large file of junk cannot reserve a huge list.
+  const std::size_t lines = countLines(text);
+  points.reserve(before + std::min(lines, text.size() / kShortestUsualLine + 1));
+  forEachLineFields<kMaxFields>(text, [&](const std::string_view(&fields)[kMaxFields], std::size_t count) {
+    switch (count) {
+      case 20:
+      case 14:
+        readFullLine(fields, count, points);
+        break;
+      case 12:
+        readTwelveFieldLine(fields, blastName, points);
+        break;
+      case 9:
+      case 7:
+        readCollarToeLine(fields, count, blastName, points);
+        break;
+      case 4:
+        readCollarLine(fields, blastName, points);
+        break;
+      default:
+        break;  // no layout has this many fields
+    }
+  });
+  if (points.capacity() > 2 * points.size() + 1024) points.shrink_to_fit();
+  return points.size() - before;
+}
+
+bool hasLineWithFieldCount(std::string_view text, std::size_t fieldCount) {
+  bool found = false;
+  forEachLineFields<kMaxFields>(text, [&](const std::string_view(&)[kMaxFields], std::size_t count) {
+    if (count == fieldCount) found = true;
+  });
+  return found;
+}
+
+std::string convertPointsTo14ColumnCSV(const HoleList& points) {
+  std::string out;
+  out.reserve(points.size() * 120);
+  for (const BlastHole& h : points) {
+    appendHoleColumns(out, h);
+    out.push_back('\n');
+  }
+  return out;
+}
+
+std::string convertPointsToAllDataCSV(const HoleList& points) {
+  std::string out =
+      "entityName,entityType,holeID,startXLocation,startYLocation,startZLocation,endXLocation,"
+      "endYLocation,endZLocation,holeDiameter,holeType,fromHoleID,timingDelayMilliseconds,"
+      "colourHexDecimal,holeLengthCalculated,holeAngle,holeBearing,initiationTime,"
+      "measuredLength,measuredLengthTimeStamp,measuredMass,measuredMassTimeStamp,"
+      "measuredComment,measuredCommentTimeStamp\n";
+  out.reserve(out.size() + points.size() * 220);
+  for (const BlastHole& h : points) {
+    appendHoleColumns(out, h);
+    appendNumberField(out, h.holeLengthCalculated);
+    appendNumberField(out, h.holeAngle);
+    appendNumberField(out, h.holeBearing);
+    out.push_back(',');
+    if (h.holeTime) {
+      appendIntegerText(out, *h.holeTime);
+    } else {
+      out += "null";
+    }
+    appendMeasurementColumns(out, h);
+    out.push_back('\n');
+  }
+  return out;
+}
+
+std::string convertPointsToActualDataCSV(const HoleList& points) {
+  std::string out =
+      "entityName,entityType,holeID,measuredLength,measuredLengthTimeStamp,measuredMass,"
+      "measuredMassTimeStamp,measuredComment,measuredCommentTimeStamp\n";
+  out.reserve(out.size() + points.size() * 100);
+  for (const BlastHole& h : points) {
+    appendCsvTextField(out, h.entityName);
+    appendTextAfterComma(out, h.entityType);
+    appendTextAfterComma(out, h.holeID);
+    appendMeasurementColumns(out, h);
+    out.push_back('\n');
+  }
+  return out;
+}
+
+std::string holesFileName(std::chrono::system_clock::time_point when) {
+  return "PELTA14_" + fileNameStamp(when) + ".csv";
+}
+
+std::string allDataFileName(std::chrono::system_clock::time_point when) {
+  return "PELTA_ALL_output_" + fileNameStamp(when) + ".csv";
+}
+
+std::string measuredDataFileName(std::chrono::system_clock::time_point when) {
+  return "PELTA_MEASURED_output_" + fileNameStamp(when) + ".csv";
+}
+
+}  // namespace pelta

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "model/blast_hole.h"
+
+namespace pelta {
+
+// Appends one hole per usable line of a hole file to `points`, in file order, and
+// returns how many were appended. Lines of 20, 14, 12, 9, 7 or 4 comma-separated
+// fields are read; every other line, and every line whose coordinates (or delay)
+// are not numbers, is skipped without a message. Layouts without a blast name of
+// their own take `blastName`. Firing times are not computed here.
+std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points);
+
+// True when at least one line of the text has exactly `fieldCount` comma-separated fields.
+bool hasLineWithFieldCount(std::string_view text, std::size_t fieldCount);
+
+// The 14-column hole file, which readHoleCSV takes back.
+std::string convertPointsTo14ColumnCSV(const HoleList& points);
+// The 24-column all-data report, with a header line.
+std::string convertPointsToAllDataCSV(const HoleList& points);
+// The 9-column measured-data report, with a header line.
+std::string convertPointsToActualDataCSV(const HoleList& points);
+
+std::string holesFileName(std::chrono::system_clock::time_point when);
+std::string allDataFileName(std::chrono::system_clock::time_point when);
+std::string measuredDataFileName(std::chrono::system_clock::time_point when);
+
+// A text field as the comma-separated files can carry it: a comma becomes ";" and a
+// line break a space, so one hole stays one line with its columns in place.
+void appendCsvTextField(std::string& out, std::string_view text);
+
+}  // namespace pelta

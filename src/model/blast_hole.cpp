@@ -1,0 +1,117 @@
+#include "model/blast_hole.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace pelta {
+
+namespace {
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+}  // namespace
+
+std::string combinedHoleID(std::string_view entityName, std::string_view holeID) {
+  std::string key;
+  key.reserve(entityName.size() + kKeySeparator.size() + holeID.size());
+  key += entityName;
+  key += kKeySeparator;
+  key += holeID;
+  return key;
+}
+
+std::string combinedHoleID(const BlastHole& hole) {
+  return combinedHoleID(hole.entityName, hole.holeID);
+}
+
+SplitHoleKey splitCombinedHoleID(std::string_view key) {
+  const std::size_t first = key.find(kKeySeparator);
+  if (first == std::string_view::npos) return {key, {}};
+  std::string_view rest = key.substr(first + kKeySeparator.size());
+  const std::size_t second = rest.find(kKeySeparator);
+  if (second != std::string_view::npos) rest = rest.substr(0, second);
+  return {key.substr(0, first), rest};
+}
+
+std::optional<std::size_t> findHoleIndex(const HoleList& points, std::string_view entityName,
+                                         std::string_view holeID) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (points[i].holeID == holeID && points[i].entityName == entityName) return i;
+  }
+  return std::nullopt;
+}
+
+HoleGeometry calculateHoleGeometry(const Point3& collar, const Point3& toe) {
+  const double dx = toe.x - collar.x;
+  const double dy = toe.y - collar.y;
+  const double dz = toe.z - collar.z;
+  HoleGeometry g;
+  g.holeLengthCalculated = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const double n = g.holeLengthCalculated < 1e-10 ? 0.0 : dz / g.holeLengthCalculated;
+  g.holeAngle = 180.0 - std::acos(n) * kRadToDeg;
+  // The dividend lies in [270, 630]; fmod keeps its sign, so the result is in [0, 360).
+  g.holeBearing = std::fmod(450.0 - std::atan2(dy, dx) * kRadToDeg, 360.0);
+  return g;
+}
+
+void deriveHoleGeometry(BlastHole& hole) {
+  const HoleGeometry g =
+      calculateHoleGeometry({hole.startXLocation, hole.startYLocation, hole.startZLocation},
+                            {hole.endXLocation, hole.endYLocation, hole.endZLocation});
+  hole.holeLengthCalculated = g.holeLengthCalculated;
+  hole.holeAngle = g.holeAngle;
+  hole.holeBearing = g.holeBearing;
+}
+
+Point3 toeFromCollar(const Point3& collar, double length, double angle, double bearing) {
+  const double reach = length * std::cos((90.0 - angle) * kDegToRad);
+  const double direction = std::fmod(450.0 - bearing, 360.0) * kDegToRad;
+  return {collar.x + reach * std::cos(direction), collar.y + reach * std::sin(direction),
+          collar.z - length * std::cos(angle * kDegToRad)};
+}
+
+std::optional<Point3> calculateEndXYZ(HoleList& points, const BlastHole& hole, double newValue,
+                                      HoleProperty modeLAB) {
+  const Point3 collar{hole.startXLocation, hole.startYLocation, hole.startZLocation};
+  double length = hole.holeLengthCalculated;
+  double angle = hole.holeAngle;
+  double bearing = hole.holeBearing;
+  const std::optional<std::size_t> index = findHoleIndex(points, hole.entityName, hole.holeID);
+  BlastHole* target = index ? &points[*index] : nullptr;
+
+  switch (modeLAB) {
+    case HoleProperty::Length:
+      length = newValue;
+      break;
+    case HoleProperty::Angle:
+      angle = newValue;
+      break;
+    case HoleProperty::Bearing:
+      bearing = newValue;
+      break;
+    case HoleProperty::Diameter:
+      if (target) target->holeDiameter = newValue;
+      return std::nullopt;
+  }
+  const Point3 toe = toeFromCollar(collar, length, angle, bearing);
+  if (target) {
+    target->endXLocation = toe.x;
+    target->endYLocation = toe.y;
+    target->endZLocation = toe.z;
+    switch (modeLAB) {
+      case HoleProperty::Length:
+        target->holeLengthCalculated = newValue;
+        break;
+      case HoleProperty::Angle:
+        target->holeAngle = newValue;
+        break;
+      case HoleProperty::Bearing:
+        target->holeBearing = newValue;
+        break;
+      case HoleProperty::Diameter:
+        break;
+    }
+  }
+  return toe;
+}
+
+}  // namespace pelta

@@ -1,0 +1,96 @@
+#include "model/utf8_text.h"
+
+namespace pelta {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Length of the well-formed sequence starting at `i`, or the length of its maximal
+// ill-formed prefix as a negative number (at least one byte).
+int sequenceLength(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t j) {
+    return j < s.size() ? static_cast<unsigned char>(s[j]) : 0U;
+  };
+  const unsigned char b0 = byte(i);
+  if (b0 < 0x80) return 1;
+  int needed = 0;
+  unsigned lower = 0x80;
+  unsigned upper = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    needed = 1;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    needed = 2;
+    if (b0 == 0xE0) lower = 0xA0;
+    if (b0 == 0xED) upper = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    needed = 3;
+    if (b0 == 0xF0) lower = 0x90;
+    if (b0 == 0xF4) upper = 0x8F;
+  } else {
+    return -1;
+  }
+  for (int k = 1; k <= needed; ++k) {
+    const std::size_t j = i + static_cast<std::size_t>(k);
+    if (j >= s.size()) return -k;
+    const unsigned char b = byte(j);
+    const unsigned lo = k == 1 ? lower : 0x80;
+    const unsigned hi = k == 1 ? upper : 0xBF;
+    if (b < lo || b > hi) return -k;
+  }
+  return needed + 1;
+}
+
+}  // namespace
+
+std::string decodeUtf8Text(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t clean = 0;  // start of the run of bytes not yet copied
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const int n = sequenceLength(bytes, i);
+    if (n > 0) {
+      i += static_cast<std::size_t>(n);
+      continue;
+    }
+    out.append(bytes, clean, i - clean);
+    out += kReplacement;
+    i += static_cast<std::size_t>(-n);
+    clean = i;
+  }
+  out.append(bytes, clean, bytes.size() - clean);
+  return out;
+}
+
+}  // namespace pelta
+
+#include "model/number_text.h"
+
+namespace pelta {
+
+std::string_view trimWhiteSpace(std::string_view text) {
+  text.remove_prefix(leadingWhiteSpaceLength(text));
+  // Walk forward over runs of white space and other text; what ends the last run of
+  // other text is the end of the trimmed text.
+  std::size_t end = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t space = leadingWhiteSpaceLength(text.substr(i));
+    if (space > 0) {
+      i += space;
+      continue;
+    }
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    end = i;
+  }
+  return text.substr(0, end);
+}
+
+}  // namespace pelta

@@ -1,0 +1,134 @@
+#include "app/file_loading.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "support/fake_ui.h"
+
+namespace pelta {
+namespace {
+
+using testing::FakeUi;
+
+constexpr const char* kNineColumns = "1,100,200,50,100,200,40,115,Production\n"
+                                     "2,104,200,50,104,200,40,115,Production\n";
+constexpr const char* kFourteenColumns =
+    "North,hole,7,10,20,30,10,20,20,89,Buffer,North:::7,0,red\n";
+
+TEST(LoadHoleFile, FourteenColumnFilesAskNothingAndKeepTheirBlasts) {
+  AppState state;
+  FakeUi ui;
+  EXPECT_EQ(handleFileUpload(state, ui, "shot.csv", kFourteenColumns), LoadOutcome::Loaded);
+  EXPECT_TRUE(ui.askedBlastNames.empty());
+  ASSERT_EQ(state.points.size(), 1U);
+  EXPECT_EQ(state.points[0].entityName, "North");
+  EXPECT_EQ(state.blastNameValue, "");
+  EXPECT_EQ(ui.redraws, 1);
+}
+
+TEST(LoadHoleFile, OtherLayoutsAskForTheBlastName) {
+  AppState state;
+  FakeUi ui;
+  ui.blastNameAnswers = {"  B1 "};
+  EXPECT_EQ(handleFileUpload(state, ui, "shot.CSV", kNineColumns), LoadOutcome::Loaded);
+  EXPECT_EQ(ui.askedBlastNames, std::vector<std::string>{"BlastName0"});
+  ASSERT_EQ(state.points.size(), 2U);
+  EXPECT_EQ(state.points[1].entityName, "B1");
+  EXPECT_EQ(state.points[1].fromHoleID, "B1:::2");
+  EXPECT_EQ(state.blastNameValue, "B1");
+  ASSERT_TRUE(state.holeTimes);
+  EXPECT_EQ(state.holeTimes->size(), 2U);
+  EXPECT_EQ(state.points[0].holeTime, 0);
+
+  // The next prompt offers the name used last.
+  ui.blastNameAnswers = {"B2"};
+  handleFileUpload(state, ui, "more.csv", kNineColumns);
+  EXPECT_EQ(ui.askedBlastNames.back(), "B1");
+  EXPECT_EQ(state.points.size(), 4U);  // appended
+}
+
+TEST(LoadHoleFile, MixedFilesAskNothingAndLeaveTheOtherHolesWithoutABlast) {
+  AppState state;
+  FakeUi ui;
+  const std::string text = std::string(kFourteenColumns) + kNineColumns;
+  handleFileUpload(state, ui, "mixed.csv", text);
+  EXPECT_TRUE(ui.askedBlastNames.empty());
+  ASSERT_EQ(state.points.size(), 3U);
+  EXPECT_EQ(state.points[2].entityName, "");
+  EXPECT_FALSE(state.points[2].holeTime);
+  EXPECT_EQ(ui.diagnostics.size(), 4U);  // two holes without a blast, timed twice
+}
+
+TEST(LoadHoleFile, RefusesAnEmptyNameAndAsksAgain) {
+  AppState state;
+  FakeUi ui;
+  ui.blastNameAnswers = {"   ", "", "B7"};
+  handleFileUpload(state, ui, "shot.csv", kNineColumns);
+  EXPECT_EQ(ui.askedBlastNames.size(), 3U);
+  ASSERT_EQ(ui.errors.size(), 2U);
+  EXPECT_EQ(ui.errors[0],
+            "Invalid Blast Name|Blast Name is required and cannot be empty or contain only "
+            "spaces.|Error");
+  EXPECT_EQ(state.points[0].entityName, "B7");
+}
+
+TEST(LoadHoleFile, CancellingThePromptLoadsNothing) {
+  AppState state;
+  FakeUi ui;
+  ui.blastNameAnswers = {std::nullopt};
+  EXPECT_EQ(handleFileUpload(state, ui, "shot.csv", kNineColumns), LoadOutcome::Cancelled);
+  EXPECT_TRUE(state.points.empty());
+  EXPECT_EQ(state.blastNameValue, "BlastName0");
+  EXPECT_EQ(ui.redraws, 0);
+}
+
+TEST(LoadHoleFile, RecentresOnAllCollarsAndKeepsTheCentreWhenNothingLoads) {
+  AppState state;
+  FakeUi ui;
+  ui.blastNameAnswers = {"B1", "B2", "B3"};
+  handleFileUpload(state, ui, "a.csv", "1,0,0,0,0,0,-1\n");
+  EXPECT_EQ(state.view.centroidX, 0);
+  handleFileUpload(state, ui, "b.csv", "1,10,20,0,10,20,-1\n2,20,40,0,20,40,-1\n");
+  EXPECT_EQ(state.view.centroidX, 10);
+  EXPECT_EQ(state.view.centroidY, 20);
+
+  AppState empty;
+  empty.view.centroidX = 3;
+  handleFileUpload(empty, ui, "c.csv", "not,a,hole\n");
+  EXPECT_EQ(empty.view.centroidX, 3);
+  EXPECT_EQ(empty.view.centroidY, 0);
+}
+
+TEST(LoadHoleFile, ReadsTheBytesAsUtf8Text) {
+  AppState state;
+  FakeUi ui;
+  handleFileUpload(state, ui, "a.csv", "\xEF\xBB\xBFN\xFF,hole,7,1,2,3,1,2,0,89,B,N\xFF:::7,0,red\n");
+  ASSERT_EQ(state.points.size(), 1U);
+  EXPECT_EQ(state.points[0].entityName, "N\xEF\xBF\xBD");
+  EXPECT_EQ(state.points[0].holeTime, 0);
+}
+
+TEST(LoadHoleFile, ShowsTheFormatErrorWhenTheTimesFail) {
+  AppState state;
+  FakeUi ui;
+  const std::string text = "N,hole,1,0,0,0,0,0,0,0,P,N:::1," +
+                           std::to_string(std::numeric_limits<std::int64_t>::max()) +
+                           ",red\nN,hole,2,0,0,0,0,0,0,0,P,N:::1,5,red\n";
+  EXPECT_EQ(handleFileUpload(state, ui, "a.csv", text), LoadOutcome::Failed);
+  EXPECT_EQ(ui.formatErrors.size(), 1U);
+  EXPECT_EQ(ui.redraws, 0);
+  EXPECT_FALSE(state.holeTimes);
+}
+
+TEST(LoadHoleFile, LeavesOtherFilesToTheCaller) {
+  AppState state;
+  FakeUi ui;
+  EXPECT_EQ(handleFileUpload(state, ui, "plan.pdw", "x"), LoadOutcome::NotAHoleFile);
+  EXPECT_EQ(handleFileUpload(state, ui, "shot.Csv", kNineColumns), LoadOutcome::NotAHoleFile);
+  EXPECT_TRUE(ui.askedBlastNames.empty());
+  EXPECT_TRUE(state.points.empty());
+}
+
+}  // namespace
+}  // namespace pelta

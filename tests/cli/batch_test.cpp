@@ -1,0 +1,133 @@
+#include "cli/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace pelta {
+namespace {
+
+using testing::TempDir;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result batch(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = runBatch(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+constexpr const char* kTied =
+    "P,hole,1,0,0,10,0,0,0,115,Production,P:::1,0,red\n"
+    "P,hole,2,3,0,10,3,0,0,115,Production,P:::1,25,red\n"
+    "P,hole,3,6,0,10,6,0,0,115,Production,P:::2,42,red\n"
+    "P,hole,4,9,0,10,9,0,0,115,Production,P:::9,42,red\n";
+
+TEST(Batch, WritesFiringTimesInResultOrder) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const Result r = batch({"--times", "-", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "P:::1,0\nP:::2,25\nP:::3,67\nP:::4,null\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Batch, UsesTheBlastNameForFilesThatNeedOne) {
+  TempDir dir;
+  const std::string nine = dir.write("nine.csv", "1,0,0,0,0,0,-5,89,P\n");
+  EXPECT_EQ(batch({"--times", "-", nine}).out, "BlastName0:::1,0\n");
+  EXPECT_EQ(batch({"--blast", " Pit 3 ", "--times=-", nine}).out, "Pit 3:::1,0\n");
+}
+
+TEST(Batch, WritesTheHoleFileAndReportsWithTheWindowsWriters) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const Result r = batch({holes, "--holes", dir.file("out.csv"), "--all", dir.file("all.csv"),
+                          "--measured", dir.file("measured.csv")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(TempDir::read(dir.file("out.csv")), kTied);
+  const std::string all = TempDir::read(dir.file("all.csv"));
+  EXPECT_TRUE(all.starts_with("entityName,entityType,holeID,"));
+  EXPECT_NE(all.find("P,hole,3,6,0,10,6,0,0,115,Production,P:::2,42,red,10,0,90,67,0,"),
+            std::string::npos);
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 5);
+  EXPECT_TRUE(TempDir::read(dir.file("measured.csv")).starts_with("entityName,entityType,holeID,measuredLength"));
+}
+
+TEST(Batch, LoadsFilesInOrderAndAppends) {
+  TempDir dir;
+  const std::string a = dir.write("a.CSV", "1,0,0,0\n");
+  const std::string b = dir.write("b.csv", "P,hole,2,3,0,10,3,0,0,115,Production,P:::2,5,red\n");
+  const Result r = batch({"--times", "-", b, a, b});
+  EXPECT_EQ(r.out, "P:::2,5\nBlastName0:::1,0\n");
+}
+
+TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string drawing = dir.write("plan.pdw", "");
+  const std::string odd = dir.write("shot.Csv", kTied);
+  std::filesystem::create_directories(dir.file("folder.csv"));
+  const std::string out = dir.file("out.csv");
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--holes", out, dir.file("missing.csv")}, "cannot read"},
+      {{"--holes", out, dir.file("folder.csv")}, "cannot read"},
+      {{"--holes", out, odd}, "unknown file ending"},
+      {{"--holes", out, drawing}, "drawing files"},
+      {{"--holes", out, "--frobnicate", holes}, "unknown option: --frobnicate"},
+      {{"--holes", out, holes, "--times"}, "option --times needs a value"},
+      {{"--holes", out}, "no input files"},
+      {{"--holes", out, "--holes", dir.file("again.csv"), holes}, "more than once"},
+      {{"--holes", out, "--blast", "  ", holes}, "blast name"},
+      {{"--holes", out, holes, "--contours", "-"}, "unknown option: --contours"},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch(c.args);
+    EXPECT_EQ(r.status, 2) << c.reason;
+    EXPECT_TRUE(r.err.starts_with("pelta2d-cli: ")) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.reason;
+  }
+}
+
+TEST(Batch, ReportsAnOutputThatCannotBeWritten) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const Result r = batch({"--holes", dir.file("no/such/folder/out.csv"), holes});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.err.starts_with("pelta2d-cli: cannot write")) << r.err;
+}
+
+TEST(Batch, TheCommandRunsAsAProgram) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string command = std::string(PELTA_CLI_PATH) + " --times - " + holes;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[256];
+  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(out, "P:::1,0\nP:::2,25\nP:::3,67\nP:::4,null\n");
+
+  const std::string bad = std::string(PELTA_CLI_PATH) + " --nope " + holes + " 2>/dev/null";
+  EXPECT_EQ(WEXITSTATUS(system(bad.c_str())), 2);
+}
+
+}  // namespace
+}  // namespace pelta

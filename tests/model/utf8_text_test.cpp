@@ -1,0 +1,39 @@
+#include "model/utf8_text.h"
+
+#include <gtest/gtest.h>
+
+namespace pelta {
+namespace {
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+TEST(DecodeUtf8Text, KeepsValidTextAndReplacesIllFormedSequences) {
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"plain,1,2,3", "plain,1,2,3"},
+      {"\xEF\xBB\xBFH1,1,2,3", "H1,1,2,3"},                   // byte order mark dropped
+      {"Bl\xC3\xA4st \xE2\x82\xAC \xF0\x9F\x92\xA5", "Bl\xC3\xA4st \xE2\x82\xAC \xF0\x9F\x92\xA5"},
+      {"a\xFF" "b", "a" + kReplacement + "b"},
+      {"a\xC3", "a" + kReplacement},                          // cut short at the end
+      {"\xE2\x82" "x", kReplacement + "x"},                   // one replacement per maximal prefix
+      {"\xC0\xAF", kReplacement + kReplacement},              // overlong
+      {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},  // surrogate
+      {"\xF4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeUtf8Text(c.bytes), c.text);
+}
+
+TEST(TrimWhiteSpace, RemovesWhiteSpaceAtBothEnds) {
+  EXPECT_EQ(trimWhiteSpace("  B1 "), "B1");
+  EXPECT_EQ(trimWhiteSpace("\tNorth pit\xC2\xA0"), "North pit");
+  EXPECT_EQ(trimWhiteSpace("B 1"), "B 1");
+  EXPECT_EQ(trimWhiteSpace("   "), "");
+  EXPECT_EQ(trimWhiteSpace(""), "");
+  EXPECT_EQ(trimWhiteSpace(" \xC3\xA4 "), "\xC3\xA4");
+}
+
+}  // namespace
+}  // namespace pelta
