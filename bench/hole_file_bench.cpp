@@ -36,13 +36,15 @@ void BM_ReadBaseline(benchmark::State& state) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
-      const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      const auto* lf =
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
       const char* lineEnd = lf ? lf : end;
       std::string_view fields[14];
       std::size_t count = 0;
       const char* f = p;
       while (count < 14) {
-        const auto* comma = static_cast<const char*>(std::memchr(f, ',', static_cast<std::size_t>(lineEnd - f)));
+        const auto* comma =
+            static_cast<const char*>(std::memchr(f, ',', static_cast<std::size_t>(lineEnd - f)));
         const char* fieldEnd = comma ? comma : lineEnd;
         fields[count++] = std::string_view(f, static_cast<std::size_t>(fieldEnd - f));
         if (!comma) break;

@@ -23,10 +23,10 @@ std::optional<std::string> editBlastNamePopupAsync(UiPort& ui, const std::string
 void recentreOnHoles(AppState& state);
 
 enum class LoadOutcome {
-  Loaded,         // the file was read (possibly adding nothing)
-  Cancelled,      // the blast-name prompt was cancelled: nothing was loaded
-  Failed,         // reading worked but the time refresh failed; the format error was shown
-  NotAHoleFile,   // a drawing file or an unknown ending: left to the caller
+  Loaded,        // the file was read (possibly adding nothing)
+  Cancelled,     // the blast-name prompt was cancelled: nothing was loaded
+  Failed,        // reading worked but the time refresh failed; the format error was shown
+  NotAHoleFile,  // a drawing file or an unknown ending: left to the caller
 };
 
 // Loads one chosen file whose name says it is a hole file: the blast-name prompt

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "app/file_loading.h"
@@ -38,33 +40,52 @@ struct BatchError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+enum class OptionKind {
+  Value,   // --name VALUE: a setting
+  Output,  // --name OUT: something to write
+  Flag,    // --name: a switch
+};
+
+struct OptionSpec {
+  std::string_view name;
+  OptionKind kind;
+};
+
+// Every option the command knows. Outputs are written in the order given.
+constexpr OptionSpec kOptions[] = {
+    {"--blast", OptionKind::Value},  {"--holes", OptionKind::Output},
+    {"--all", OptionKind::Output},   {"--measured", OptionKind::Output},
+    {"--times", OptionKind::Output},
+};
+
 struct Output {
   std::string option;
   std::string path;
 };
 
 struct Options {
-  std::string blastName{kInitialBlastName};
+  std::map<std::string, std::string, std::less<>> values;
+  std::set<std::string, std::less<>> flags;
   std::vector<Output> outputs;
   std::vector<std::string> files;
   bool help = false;
+
+  std::optional<std::string> value(std::string_view name) const {
+    const auto it = values.find(name);
+    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  bool flag(std::string_view name) const { return flags.contains(name); }
 };
 
-const std::vector<std::string>& outputOptions() {
-  static const std::vector<std::string> names{"--holes", "--all", "--measured", "--times"};
-  return names;
-}
-
-bool isOutputOption(const std::string& name) {
-  for (const std::string& known : outputOptions()) {
-    if (known == name) return true;
+const OptionSpec* findOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name) return &spec;
   }
-  return false;
+  return nullptr;
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options options;
-  bool blastGiven = false;
   bool onlyFiles = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -86,19 +107,21 @@ Options parseOptions(const std::vector<std::string>& args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (name != "--blast" && !isOutputOption(name)) throw BatchError("unknown option: " + name);
+    const OptionSpec* spec = findOption(name);
+    if (spec == nullptr) throw BatchError("unknown option: " + name);
+    if (spec->kind == OptionKind::Flag) {
+      if (value) throw BatchError("option " + name + " takes no value");
+      options.flags.insert(name);
+      continue;
+    }
     if (!value) {
       if (i + 1 >= args.size()) throw BatchError("option " + name + " needs a value");
       value = args[++i];
     }
-    if (name == "--blast") {
-      if (blastGiven) throw BatchError("option --blast is given more than once");
-      blastGiven = true;
-      const std::string_view trimmed = trimWhiteSpace(*value);
-      if (trimmed.empty()) {
-        throw BatchError("the blast name cannot be empty or contain only spaces");
+    if (spec->kind == OptionKind::Value) {
+      if (!options.values.emplace(name, *value).second) {
+        throw BatchError("option " + name + " is given more than once");
       }
-      options.blastName = std::string(trimmed);
       continue;
     }
     if (value->empty()) throw BatchError("option " + name + " needs a file name");
@@ -111,9 +134,19 @@ Options parseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+// The blast name that answers the prompt: --blast, trimmed, or the start value.
+std::string blastNameOption(const Options& options) {
+  const std::optional<std::string> given = options.value("--blast");
+  if (!given) return std::string(kInitialBlastName);
+  const std::string_view trimmed = trimWhiteSpace(*given);
+  if (trimmed.empty()) throw BatchError("the blast name cannot be empty or contain only spaces");
+  return std::string(trimmed);
+}
+
 std::string readFileBytes(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw BatchError("cannot read " + path + ": Is a directory");
+  if (std::filesystem::is_directory(path, ec))
+    throw BatchError("cannot read " + path + ": Is a directory");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw BatchError("cannot read " + path + ": " + std::strerror(errno));
   std::string bytes;
@@ -166,7 +199,8 @@ void loadFile(AppState& state, BatchUi& ui, const std::string& path) {
     case LoadOutcome::NotAHoleFile:
       return;
     case LoadOutcome::Cancelled:
-      throw BatchError("no blast name for " + path + (ui.failure().empty() ? "" : " (" + ui.failure() + ")"));
+      throw BatchError("no blast name for " + path +
+                       (ui.failure().empty() ? "" : " (" + ui.failure() + ")"));
     case LoadOutcome::Failed:
       throw BatchError(path + ": " + ui.failure());
   }
@@ -188,7 +222,9 @@ std::string timesText(const AppState& state) {
   return text;
 }
 
-std::string outputText(const AppState& state, const std::string& option) {
+// The text (or bytes) of one output, made by the same writers the window uses.
+std::string outputText(const AppState& state, const Options& /*options*/,
+                       const std::string& option) {
   if (option == "--holes") return convertPointsTo14ColumnCSV(state.points);
   if (option == "--all") return convertPointsToAllDataCSV(state.points);
   if (option == "--measured") return convertPointsToActualDataCSV(state.points);
@@ -220,7 +256,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return 0;
     }
     AppState state;
-    BatchUi ui(options.blastName);
+    BatchUi ui(blastNameOption(options));
     for (const std::string& path : options.files) loadFile(state, ui, path);
     if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
       throw BatchError(*failure);
@@ -228,8 +264,11 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // Build every output before writing any, so that a failure writes nothing.
     std::vector<std::string> texts;
     texts.reserve(options.outputs.size());
-    for (const Output& output : options.outputs) texts.push_back(outputText(state, output.option));
-    for (std::size_t i = 0; i < texts.size(); ++i) writeOutput(options.outputs[i].path, texts[i], out);
+    for (const Output& output : options.outputs) {
+      texts.push_back(outputText(state, options, output.option));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      writeOutput(options.outputs[i].path, texts[i], out);
     return 0;
   } catch (const BatchError& e) {
     err << "pelta2d-cli: " << e.what() << '\n';

@@ -15,7 +15,6 @@ namespace {
 constexpr std::size_t kMaxFields = 20;
 constexpr std::size_t kShortestUsualLine = 32;
 
-
 // Reads `count` consecutive decimal fields that must all be numbers.
 bool readNumbers(const std::string_view* fields, std::size_t count, double* out) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -185,35 +184,37 @@ std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleL
   // that a large file of junk cannot reserve a huge list.
   const std::size_t lines = countLines(text);
   points.reserve(before + std::min(lines, text.size() / kShortestUsualLine + 1));
-  forEachLineFields<kMaxFields>(text, [&](const std::string_view(&fields)[kMaxFields], std::size_t count) {
-    switch (count) {
-      case 20:
-      case 14:
-        readFullLine(fields, count, points);
-        break;
-      case 12:
-        readTwelveFieldLine(fields, blastName, points);
-        break;
-      case 9:
-      case 7:
-        readCollarToeLine(fields, count, blastName, points);
-        break;
-      case 4:
-        readCollarLine(fields, blastName, points);
-        break;
-      default:
-        break;  // no layout has this many fields
-    }
-  });
+  forEachLineFields<kMaxFields>(
+      text, [&](const std::string_view(&fields)[kMaxFields], std::size_t count) {
+        switch (count) {
+          case 20:
+          case 14:
+            readFullLine(fields, count, points);
+            break;
+          case 12:
+            readTwelveFieldLine(fields, blastName, points);
+            break;
+          case 9:
+          case 7:
+            readCollarToeLine(fields, count, blastName, points);
+            break;
+          case 4:
+            readCollarLine(fields, blastName, points);
+            break;
+          default:
+            break;  // no layout has this many fields
+        }
+      });
   if (points.capacity() > 2 * points.size() + 1024) points.shrink_to_fit();
   return points.size() - before;
 }
 
 bool hasLineWithFieldCount(std::string_view text, std::size_t fieldCount) {
   bool found = false;
-  forEachLineFields<kMaxFields>(text, [&](const std::string_view(&)[kMaxFields], std::size_t count) {
-    if (count == fieldCount) found = true;
-  });
+  forEachLineFields<kMaxFields>(text,
+                                [&](const std::string_view(&)[kMaxFields], std::size_t count) {
+                                  if (count == fieldCount) found = true;
+                                });
   return found;
 }
 

@@ -26,7 +26,8 @@ void forEachLineFields(std::string_view text, Visit&& visit) {
   const char* fieldStart = begin;
 
   const auto endField = [&](const char* at) {
-    if (count < N) fields[count] = std::string_view(fieldStart, static_cast<std::size_t>(at - fieldStart));
+    if (count < N)
+      fields[count] = std::string_view(fieldStart, static_cast<std::size_t>(at - fieldStart));
     if (count <= N) ++count;
     fieldStart = at + 1;
   };

@@ -4,6 +4,8 @@
 
 namespace pelta {
 
-std::ostream& operator<<(std::ostream& out, const CompactString& text) { return out << text.view(); }
+std::ostream& operator<<(std::ostream& out, const CompactString& text) {
+  return out << text.view();
+}
 
 }  // namespace pelta

@@ -10,16 +10,16 @@
 
 namespace pelta {
 
-// A UTF-8 text in 24 bytes that keeps up to 23 bytes in place. Hole records carry nine texts; with this, the usual ones (blast
-// names, hole IDs, "Blast:::Hole" keys, time stamps) need no allocation, which keeps
-// a 250,000-hole list quick to read and copy.
+// A UTF-8 text in 24 bytes that keeps up to 23 bytes in place. Hole records carry nine texts; with
+// this, the usual ones (blast names, hole IDs, "Blast:::Hole" keys, time stamps) need no
+// allocation, which keeps a 250,000-hole list quick to read and copy.
 class CompactString {
  public:
   static constexpr std::size_t kInlineCapacity = 23;
 
   CompactString() noexcept { setInlineSize(0); }
   CompactString(std::string_view text) { init(text); }  // NOLINT: converts like a string
-  CompactString(const char* text) : CompactString(std::string_view(text)) {}  // NOLINT
+  CompactString(const char* text) : CompactString(std::string_view(text)) {}         // NOLINT
   CompactString(const std::string& text) : CompactString(std::string_view(text)) {}  // NOLINT
   CompactString(const CompactString& other) { init(other.view()); }
   CompactString(CompactString&& other) noexcept {
@@ -43,18 +43,28 @@ class CompactString {
   CompactString& operator=(const std::string& text) { return *this = CompactString(text); }
   ~CompactString() { release(); }
 
-  const char* data() const noexcept { return onHeap() ? heapPointer() : reinterpret_cast<const char*>(raw_); }
+  const char* data() const noexcept {
+    return onHeap() ? heapPointer() : reinterpret_cast<const char*>(raw_);
+  }
   const char* c_str() const noexcept { return data(); }
-  std::size_t size() const noexcept { return onHeap() ? heapSize() : kInlineCapacity - raw_[kInlineCapacity]; }
+  std::size_t size() const noexcept {
+    return onHeap() ? heapSize() : kInlineCapacity - raw_[kInlineCapacity];
+  }
   bool empty() const noexcept { return size() == 0; }
   std::string_view view() const noexcept { return {data(), size()}; }
   operator std::string_view() const noexcept { return view(); }  // NOLINT: reads like a string
   std::string str() const { return std::string(view()); }
 
-  friend bool operator==(const CompactString& a, const CompactString& b) noexcept { return a.view() == b.view(); }
-  friend bool operator==(const CompactString& a, std::string_view b) noexcept { return a.view() == b; }
+  friend bool operator==(const CompactString& a, const CompactString& b) noexcept {
+    return a.view() == b.view();
+  }
+  friend bool operator==(const CompactString& a, std::string_view b) noexcept {
+    return a.view() == b;
+  }
   friend bool operator==(const CompactString& a, const char* b) noexcept { return a.view() == b; }
-  friend bool operator==(const CompactString& a, const std::string& b) noexcept { return a.view() == b; }
+  friend bool operator==(const CompactString& a, const std::string& b) noexcept {
+    return a.view() == b;
+  }
   friend std::strong_ordering operator<=>(const CompactString& a, const CompactString& b) noexcept {
     return a.view() <=> b.view();
   }

@@ -12,7 +12,9 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMappedFrom = std::size_t{4} << 20;
 
-std::size_t roundUpToHugePage(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+std::size_t roundUpToHugePage(std::size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
 }  // namespace
 
 void* allocateLargeBlock(std::size_t bytes) {
@@ -20,7 +22,8 @@ void* allocateLargeBlock(std::size_t bytes) {
   if (bytes >= kMappedFrom && bytes <= std::numeric_limits<std::size_t>::max() - 2 * kHugePage) {
     const std::size_t size = roundUpToHugePage(bytes);
     // Map one huge page more than needed and trim it to a huge-page boundary.
-    void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;

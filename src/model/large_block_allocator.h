@@ -22,10 +22,13 @@ struct LargeBlockAllocator {
   LargeBlockAllocator(const LargeBlockAllocator<U>& /*other*/) noexcept {}  // NOLINT
 
   T* allocate(std::size_t count) {
-    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T))
+      throw std::bad_array_new_length();
     return static_cast<T*>(allocateLargeBlock(count * sizeof(T)));
   }
-  void deallocate(T* block, std::size_t count) noexcept { freeLargeBlock(block, count * sizeof(T)); }
+  void deallocate(T* block, std::size_t count) noexcept {
+    freeLargeBlock(block, count * sizeof(T));
+  }
 
   template <typename U>
   bool operator==(const LargeBlockAllocator<U>& /*other*/) const noexcept {

@@ -18,8 +18,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Writes a finite, non-zero value from its shortest scientific form.
 void appendShortest(std::string& out, double value) {
   std::array<char, 64> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::scientific);
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
   (void)ec;
   std::string_view sci(buf.data(), static_cast<std::size_t>(end - buf.data()));
   if (sci.front() == '-') {

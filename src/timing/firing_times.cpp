@@ -130,7 +130,9 @@ class TimingRun {
     scratch_ += hole.holeID.view();
     return scratch_;
   }
-  static bool isValid(const BlastHole& hole) { return !hole.entityName.empty() && !hole.holeID.empty(); }
+  static bool isValid(const BlastHole& hole) {
+    return !hole.entityName.empty() && !hole.holeID.empty();
+  }
   static void lookAt(const BlastHole& hole, Pending& pending) {
     pending.key.assign(hole.entityName.view());
     pending.key += kKeySeparator;
@@ -146,7 +148,9 @@ class TimingRun {
     }
     return findNode(from, hashBytes(from.data(), from.size()), true);
   }
-  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+  void prefetch(std::uint64_t hash) const {
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
 
   // Finds the node of a text; adds it when `insert` is set.
   std::uint32_t findNode(std::string_view text, std::uint64_t hash, bool insert) {
@@ -182,7 +186,8 @@ class TimingRun {
     }
   }
 
-  void addConnector(std::uint32_t source, std::uint32_t target, std::int64_t delay, bool repeatedKey);
+  void addConnector(std::uint32_t source, std::uint32_t target, std::int64_t delay,
+                    bool repeatedKey);
   void indexConnectorsBySource();
   bool updateSurfaceTimes(std::uint32_t start, std::int64_t time, std::string& failure);
 
@@ -195,11 +200,11 @@ class TimingRun {
   Array<NodeText> texts_;
   Array<NodeState> states_;
   Array<Connector> connectors_;
-  Array<std::uint32_t> edges_;  // connector indices grouped by source
-  std::vector<std::uint32_t> order_;  // hole keys in order of first appearance
+  Array<std::uint32_t> edges_;                   // connector indices grouped by source
+  std::vector<std::uint32_t> order_;             // hole keys in order of first appearance
   std::vector<HoleTimes::KeyRange> orderTexts_;  // and where their texts lie
-  std::vector<std::uint32_t> startHoles_;  // holes tied from themselves, in list order
-  std::vector<std::uint32_t> startNodes_;  // their key's node, or kNone
+  std::vector<std::uint32_t> startHoles_;        // holes tied from themselves, in list order
+  std::vector<std::uint32_t> startNodes_;        // their key's node, or kNone
   std::unordered_map<std::uint64_t, std::uint32_t> repeatedPairs_;
   std::vector<Frame> stack_;
   std::string scratch_;

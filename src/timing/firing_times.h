@@ -101,7 +101,7 @@ class HoleTimes {
 // Runs in time linear in the number of holes and ties: ties are indexed by source in
 // the order of their target holes, and the depth-first walk uses its own stack, so
 // chains as long as the hole list are fine.
-std::optional<HoleTimes> calculateTimes(HoleList& points,
-                                        const DiagnosticSink& diagnostics = writeDiagnosticToStderr);
+std::optional<HoleTimes> calculateTimes(
+    HoleList& points, const DiagnosticSink& diagnostics = writeDiagnosticToStderr);
 
 }  // namespace pelta

@@ -25,7 +25,8 @@ TEST(ExternalAddress, AcceptsOnlyMailPhoneAndWebAddresses) {
       {" https://example.com", false},
       {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(isAllowedExternalAddress(c.address), c.allowed) << c.address;
+  for (const auto& c : cases)
+    EXPECT_EQ(isAllowedExternalAddress(c.address), c.allowed) << c.address;
 }
 
 }  // namespace

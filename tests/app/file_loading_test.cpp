@@ -11,8 +11,9 @@ namespace {
 
 using testing::FakeUi;
 
-constexpr const char* kNineColumns = "1,100,200,50,100,200,40,115,Production\n"
-                                     "2,104,200,50,104,200,40,115,Production\n";
+constexpr const char* kNineColumns =
+    "1,100,200,50,100,200,40,115,Production\n"
+    "2,104,200,50,104,200,40,115,Production\n";
 constexpr const char* kFourteenColumns =
     "North,hole,7,10,20,30,10,20,20,89,Buffer,North:::7,0,red\n";
 
@@ -103,7 +104,8 @@ TEST(LoadHoleFile, RecentresOnAllCollarsAndKeepsTheCentreWhenNothingLoads) {
 TEST(LoadHoleFile, ReadsTheBytesAsUtf8Text) {
   AppState state;
   FakeUi ui;
-  handleFileUpload(state, ui, "a.csv", "\xEF\xBB\xBFN\xFF,hole,7,1,2,3,1,2,0,89,B,N\xFF:::7,0,red\n");
+  handleFileUpload(state, ui, "a.csv",
+                   "\xEF\xBB\xBFN\xFF,hole,7,1,2,3,1,2,0,89,B,N\xFF:::7,0,red\n");
   ASSERT_EQ(state.points.size(), 1U);
   EXPECT_EQ(state.points[0].entityName, "N\xEF\xBF\xBD");
   EXPECT_EQ(state.points[0].holeTime, 0);

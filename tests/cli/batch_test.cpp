@@ -60,7 +60,8 @@ TEST(Batch, WritesTheHoleFileAndReportsWithTheWindowsWriters) {
   EXPECT_NE(all.find("P,hole,3,6,0,10,6,0,0,115,Production,P:::2,42,red,10,0,90,67,0,"),
             std::string::npos);
   EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 5);
-  EXPECT_TRUE(TempDir::read(dir.file("measured.csv")).starts_with("entityName,entityType,holeID,measuredLength"));
+  EXPECT_TRUE(TempDir::read(dir.file("measured.csv"))
+                  .starts_with("entityName,entityType,holeID,measuredLength"));
 }
 
 TEST(Batch, LoadsFilesInOrderAndAppends) {

@@ -10,11 +10,11 @@ TEST(FileKindForName, GoesByTheExactEnding) {
     const char* name;
     FileKind kind;
   } cases[] = {
-      {"shot.csv", FileKind::Holes},    {"SHOT.CSV", FileKind::Holes},
-      {"shot.Csv", FileKind::Other},    {"plan.pdw", FileKind::Drawing},
-      {"plan.PDW", FileKind::Drawing},  {"plan.Pdw", FileKind::Other},
-      {"plan.txt", FileKind::Drawing},  {"plan.TXT", FileKind::Drawing},
-      {"csv", FileKind::Other},         {"shot.csv.bak", FileKind::Other},
+      {"shot.csv", FileKind::Holes},   {"SHOT.CSV", FileKind::Holes},
+      {"shot.Csv", FileKind::Other},   {"plan.pdw", FileKind::Drawing},
+      {"plan.PDW", FileKind::Drawing}, {"plan.Pdw", FileKind::Other},
+      {"plan.txt", FileKind::Drawing}, {"plan.TXT", FileKind::Drawing},
+      {"csv", FileKind::Other},        {"shot.csv.bak", FileKind::Other},
       {"", FileKind::Other},
   };
   for (const auto& c : cases) EXPECT_EQ(fileKindForName(c.name), c.kind) << c.name;

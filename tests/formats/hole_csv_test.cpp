@@ -81,8 +81,8 @@ TEST(ReadHoleCSV, SkipsLinesOfEveryOtherFieldCount) {
   for (int fields = 1; fields <= 25; ++fields) {
     std::string line = "7";
     for (int i = 1; i < fields; ++i) line += ",5";
-    const bool layout = fields == 4 || fields == 7 || fields == 9 || fields == 12 ||
-                        fields == 14 || fields == 20;
+    const bool layout =
+        fields == 4 || fields == 7 || fields == 9 || fields == 12 || fields == 14 || fields == 20;
     EXPECT_EQ(read(line).size(), layout ? 1U : 0U) << fields << " fields";
   }
 }
@@ -120,15 +120,14 @@ TEST(ReadHoleCSV, StoresBadDiameterAndMeasurementsAsNotANumber) {
   const BlastHole hole = read("N,hole,1,1,2,3,1,2,-7,,P,N:::1,0,red")[0];
   EXPECT_TRUE(std::isnan(hole.holeDiameter));
   EXPECT_EQ(convertPointsTo14ColumnCSV({hole}), "N,hole,1,1,2,3,1,2,-7,NaN,P,N:::1,0,red\n");
-  const BlastHole measured =
-      read("N,hole,1,1,2,3,1,2,-7,1,P,N:::1,0,red,dry,t1,heavy,t2,c,t3")[0];
+  const BlastHole measured = read("N,hole,1,1,2,3,1,2,-7,1,P,N:::1,0,red,dry,t1,heavy,t2,c,t3")[0];
   EXPECT_TRUE(std::isnan(measured.measuredLength));
   EXPECT_TRUE(std::isnan(measured.measuredMass));
 }
 
 TEST(ReadHoleCSV, DropsTheCarriageReturnBeforeALineFeed) {
-  const HoleList points = read(
-      "N,hole,1,1,2,3,1,2,-7,115,P,N:::1,0,red\r\n4,1,2,3,1,2,-7,102,Trim\r\n5,1,2,3\r");
+  const HoleList points =
+      read("N,hole,1,1,2,3,1,2,-7,115,P,N:::1,0,red\r\n4,1,2,3,1,2,-7,102,Trim\r\n5,1,2,3\r");
   ASSERT_EQ(points.size(), 3U);
   EXPECT_EQ(points[0].colourHexDecimal, "red");
   EXPECT_EQ(points[1].holeType, "Trim");
@@ -240,7 +239,8 @@ TEST(HoleWriters, WriteTheFilesExactly) {
 
 TEST(HoleWriters, EmptyListWritesEmptyFileAndHeaderOnlyReports) {
   EXPECT_EQ(convertPointsTo14ColumnCSV({}), "");
-  for (const std::string& report : {convertPointsToAllDataCSV({}), convertPointsToActualDataCSV({})}) {
+  for (const std::string& report :
+       {convertPointsToAllDataCSV({}), convertPointsToActualDataCSV({})}) {
     EXPECT_TRUE(report.starts_with("entityName,entityType,holeID,"));
     EXPECT_EQ(report.find('\n'), report.size() - 1);
   }

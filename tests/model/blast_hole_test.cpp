@@ -120,11 +120,8 @@ TEST(CombinedHoleID, JoinsAndSplits) {
     const char* blast;
     const char* hole;
   } cases[] = {
-      {"B1:::7", "B1", "7"},
-      {"B1:::7:::x", "B1", "7"},
-      {":::7", "", "7"},
-      {"B1:::", "B1", ""},
-      {"B1", "B1", ""},
+      {"B1:::7", "B1", "7"}, {"B1:::7:::x", "B1", "7"}, {":::7", "", "7"},
+      {"B1:::", "B1", ""},   {"B1", "B1", ""},
   };
   for (const auto& c : cases) {
     const SplitHoleKey split = splitCombinedHoleID(c.key);

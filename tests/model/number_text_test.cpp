@@ -66,7 +66,7 @@ TEST(FixedDecimals, RoundsHalvesAwayFromZeroOnTheStoredValue) {
       {1.5, 0, "2"},
       {3.5, 0, "4"},
       {12, 1, "12.0"},
-      {0.125, 2, "0.13"},   // exactly halfway in binary
+      {0.125, 2, "0.13"},  // exactly halfway in binary
       {-0.125, 2, "-0.13"},
       {2.675, 2, "2.67"},   // stored just below the half
       {1.005, 2, "1.00"},   // stored just below the half
@@ -92,18 +92,40 @@ TEST(ReadLeadingDecimal, TakesTheLongestLeadingNumber) {
     const char* field;
     double value;
   } cases[] = {
-      {"12.5abc", 12.5},   {"  7", 7},      {"\t-3e2x", -300}, {"1e", 1},
-      {"1e+", 1},          {"2E3", 2000},   {".5", 0.5},       {"5.", 5},
-      {"-.5", -0.5},       {"+4", 4},       {"1e-400", 0},     {"0x1A", 0},
-      {"\xC2\xA0" "12", 12}, {"\xEF\xBB\xBF" "3", 3}, {"\xE3\x80\x80" "4", 4},
-      {"007", 7},          {"1.2.3", 1.2},  {"6 7", 6},
+      {"12.5abc", 12.5},
+      {"  7", 7},
+      {"\t-3e2x", -300},
+      {"1e", 1},
+      {"1e+", 1},
+      {"2E3", 2000},
+      {".5", 0.5},
+      {"5.", 5},
+      {"-.5", -0.5},
+      {"+4", 4},
+      {"1e-400", 0},
+      {"0x1A", 0},
+      {"\xC2\xA0"
+       "12",
+       12},
+      {"\xEF\xBB\xBF"
+       "3",
+       3},
+      {"\xE3\x80\x80"
+       "4",
+       4},
+      {"007", 7},
+      {"1.2.3", 1.2},
+      {"6 7", 6},
   };
   for (const auto& c : cases) EXPECT_EQ(readLeadingDecimal(c.field), c.value) << c.field;
 }
 
 TEST(ReadLeadingDecimal, IsNotANumberWithoutLeadingDigits) {
-  for (const char* field : {"", "abc", ".", "-", "+", "-.e1", "e5", "Infinity", "NaN", "1e400",
-                            "-1e400", "\xFF" "1", ",5"}) {
+  for (const char* field :
+       {"", "abc", ".", "-", "+", "-.e1", "e5", "Infinity", "NaN", "1e400", "-1e400",
+        "\xFF"
+        "1",
+        ",5"}) {
     EXPECT_TRUE(std::isnan(readLeadingDecimal(field))) << field;
   }
 }

@@ -13,12 +13,16 @@ TEST(DecodeUtf8Text, KeepsValidTextAndReplacesIllFormedSequences) {
     std::string text;
   } cases[] = {
       {"plain,1,2,3", "plain,1,2,3"},
-      {"\xEF\xBB\xBFH1,1,2,3", "H1,1,2,3"},                   // byte order mark dropped
+      {"\xEF\xBB\xBFH1,1,2,3", "H1,1,2,3"},  // byte order mark dropped
       {"Bl\xC3\xA4st \xE2\x82\xAC \xF0\x9F\x92\xA5", "Bl\xC3\xA4st \xE2\x82\xAC \xF0\x9F\x92\xA5"},
-      {"a\xFF" "b", "a" + kReplacement + "b"},
-      {"a\xC3", "a" + kReplacement},                          // cut short at the end
-      {"\xE2\x82" "x", kReplacement + "x"},                   // one replacement per maximal prefix
-      {"\xC0\xAF", kReplacement + kReplacement},              // overlong
+      {"a\xFF"
+       "b",
+       "a" + kReplacement + "b"},
+      {"a\xC3", "a" + kReplacement},  // cut short at the end
+      {"\xE2\x82"
+       "x",
+       kReplacement + "x"},                       // one replacement per maximal prefix
+      {"\xC0\xAF", kReplacement + kReplacement},  // overlong
       {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},  // surrogate
       {"\xF4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},
       {std::string("a\0b", 3), std::string("a\0b", 3)},

@@ -30,7 +30,8 @@ struct TimingOutcome {
 
 TimingOutcome run(HoleList& points) {
   TimingOutcome r;
-  r.times = calculateTimes(points, [&r](std::string_view line) { r.diagnostics.emplace_back(line); });
+  r.times =
+      calculateTimes(points, [&r](std::string_view line) { r.diagnostics.emplace_back(line); });
   return r;
 }
 
@@ -97,7 +98,7 @@ TEST(CalculateTimes, WritesTimesIntoTheFirstHoleOfEachKey) {
   const TimingOutcome r = run(points);
   ASSERT_TRUE(r.times);
   EXPECT_EQ(points[0].holeTime, 0);
-  EXPECT_EQ(points[1].holeTime, 20);  // the later delay replaced the shared tie's delay
+  EXPECT_EQ(points[1].holeTime, 20);   // the later delay replaced the shared tie's delay
   EXPECT_EQ(points[2].holeTime, 999);  // later copies keep what they had
 }
 
@@ -185,26 +186,27 @@ Pairs referenceTimes(HoleList& points) {
     }
   }
   std::set<std::string> visited;
-  std::function<void(const std::string&, std::int64_t)> propagate =
-      [&](const std::string& k, std::int64_t t) {
-        visited.insert(k);
-        for (Connector& c : surfaces) {
-          const std::size_t at = c.key.find(sep);
-          if (c.key.substr(0, at) != k) continue;
-          const std::string target = c.key.substr(at + sep.size());
-          const std::int64_t a = t + c.delay;
-          if (!visited.count(target) && (a < c.time || c.time == 0)) {
-            c.time = a;
-            find(target)->second = a;
-            propagate(target, a);
-          }
-        }
-        visited.erase(k);
-      };
+  std::function<void(const std::string&, std::int64_t)> propagate = [&](const std::string& k,
+                                                                        std::int64_t t) {
+    visited.insert(k);
+    for (Connector& c : surfaces) {
+      const std::size_t at = c.key.find(sep);
+      if (c.key.substr(0, at) != k) continue;
+      const std::string target = c.key.substr(at + sep.size());
+      const std::int64_t a = t + c.delay;
+      if (!visited.count(target) && (a < c.time || c.time == 0)) {
+        c.time = a;
+        find(target)->second = a;
+        propagate(target, a);
+      }
+    }
+    visited.erase(k);
+  };
   for (const BlastHole& h : points) {
     const std::string k = combinedHoleID(h);
     if (h.fromHoleID != k) continue;
-    if (auto* entry = find(k); entry && (!entry->second || h.timingDelayMilliseconds < *entry->second)) {
+    if (auto* entry = find(k);
+        entry && (!entry->second || h.timingDelayMilliseconds < *entry->second)) {
       entry->second = h.timingDelayMilliseconds;
     }
     propagate(k, h.timingDelayMilliseconds);
@@ -230,8 +232,9 @@ TEST(CalculateTimes, AgreesWithThePlainRulesOnMessyDesigns) {
     for (int i = 0; i < count; ++i) {
       const std::string& blast = blasts[random() % blasts.size()];
       const std::string& id = ids[random() % ids.size()];
-      std::string from = random() % 3 == 0 ? combinedHoleID(blast, id)
-                                           : combinedHoleID(blasts[random() % 2], ids[random() % ids.size()]);
+      std::string from = random() % 3 == 0
+                             ? combinedHoleID(blast, id)
+                             : combinedHoleID(blasts[random() % 2], ids[random() % ids.size()]);
       BlastHole h = tie(blast, id, from, static_cast<std::int64_t>(random() % 7) - 3);
       h.holeTime = 1000 + i;
       points.push_back(h);
@@ -243,7 +246,8 @@ TEST(CalculateTimes, AgreesWithThePlainRulesOnMessyDesigns) {
     ASSERT_TRUE(actual);
     ASSERT_EQ(pairs(*actual), expected) << "round " << round;
     for (std::size_t i = 0; i < points.size(); ++i) {
-      ASSERT_EQ(actualPoints[i].holeTime, expectedPoints[i].holeTime) << "round " << round << " hole " << i;
+      ASSERT_EQ(actualPoints[i].holeTime, expectedPoints[i].holeTime)
+          << "round " << round << " hole " << i;
     }
   }
 }
