@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/surface_types.h"
 #include "model/blast_hole.h"
 #include "timing/firing_times.h"
 #include "view/view_state.h"
@@ -20,6 +21,14 @@ struct AppState {
   std::string blastNameValue{kInitialBlastName};
   // The latest firing time result; empty until the first time refresh.
   std::optional<HoleTimes> holeTimes;
+  // Time contours and first-movement arrows of the last time refresh.
+  ContourLines contourLinesArray;
+  std::vector<DirectionArrow> directionArrows;
+
+  // Settings taken from the panel controls.
+  int intervalAmount = 100;        // contour interval, ms
+  double firstMovementSize = 2;    // first-movement arrow length, m
+  static constexpr double maxEdgeLength = 15;  // triangle edge limit, m
 };
 
 }  // namespace pelta

@@ -27,6 +27,10 @@ class UiPort {
   // The plan view must be drawn again from the data.
   virtual void requestRedraw() = 0;
 
+  // The firing times changed: the time chart is to be built again from them. The
+  // window's chart answers this; without a chart it does nothing.
+  virtual void rebuildTimeChart() {}
+
   // One diagnostic line of a computation; it goes to standard error by default.
   virtual void writeDiagnostic(std::string_view line);
 };
