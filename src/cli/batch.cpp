@@ -13,6 +13,7 @@
 
 #include "app/file_loading.h"
 #include "app/time_refresh.h"
+#include "cli/render_output.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
 #include "model/number_text.h"
@@ -33,6 +34,13 @@ constexpr const char* kUsage =
     "  --all OUT        the all-data report\n"
     "  --measured OUT   the measured-data report\n"
     "  --times OUT      one line per hole key: combinedHoleID,time (\"null\" when none)\n"
+    "  --render OUT.png the plan view as the window would draw it, as a PNG image\n"
+    "    --size WxH     its size in pixels (default 1060x792)\n"
+    "    --show LIST    display options to turn on, e.g. display1,display2A,display5A\n"
+    "                   (default display1; an empty list shows no labels)\n"
+    "    --dark         the dark theme\n"
+    "    --scale S      pixels per metre (default 5)\n"
+    "    --centre X,Y   world point at the middle (default: the mean of the collars)\n"
     "  --help           this text\n";
 
 // A reason to stop, reported as one line.
@@ -55,7 +63,10 @@ struct OptionSpec {
 constexpr OptionSpec kOptions[] = {
     {"--blast", OptionKind::Value},  {"--holes", OptionKind::Output},
     {"--all", OptionKind::Output},   {"--measured", OptionKind::Output},
-    {"--times", OptionKind::Output},
+    {"--times", OptionKind::Output}, {"--render", OptionKind::Output},
+    {"--size", OptionKind::Value},   {"--show", OptionKind::Value},
+    {"--dark", OptionKind::Flag},    {"--scale", OptionKind::Value},
+    {"--centre", OptionKind::Value},
 };
 
 struct Output {
@@ -143,6 +154,23 @@ std::string blastNameOption(const Options& options) {
   return std::string(trimmed);
 }
 
+// The --render settings, each checked when given.
+RenderSettings renderSettings(const Options& options) {
+  RenderSettings settings;
+  using Reader = std::optional<RenderSettingError> (*)(std::string_view, RenderSettings&);
+  const std::pair<std::string_view, Reader> readers[] = {
+      {"--size", readSize}, {"--show", readShow}, {"--scale", readScale}, {"--centre", readCentre}};
+  for (const auto& [name, reader] : readers) {
+    if (const std::optional<std::string> given = options.value(name)) {
+      if (const std::optional<RenderSettingError> error = reader(*given, settings)) {
+        throw BatchError(error->reason);
+      }
+    }
+  }
+  settings.dark = options.flag("--dark");
+  return settings;
+}
+
 std::string readFileBytes(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
@@ -223,12 +251,16 @@ std::string timesText(const AppState& state) {
 }
 
 // The text (or bytes) of one output, made by the same writers the window uses.
-std::string outputText(const AppState& state, const Options& /*options*/,
-                       const std::string& option) {
+std::string outputText(const AppState& state, const Options& options, const std::string& option) {
   if (option == "--holes") return convertPointsTo14ColumnCSV(state.points);
   if (option == "--all") return convertPointsToAllDataCSV(state.points);
   if (option == "--measured") return convertPointsToActualDataCSV(state.points);
   if (option == "--times") return timesText(state);
+  if (option == "--render") {
+    std::string png = renderPlanViewPng(state, renderSettings(options));
+    if (png.empty()) throw BatchError("the plan view could not be drawn");
+    return png;
+  }
   throw BatchError("unknown option: " + option);
 }
 
@@ -257,6 +289,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     AppState state;
     BatchUi ui(blastNameOption(options));
+    renderSettings(options);  // refuses bad values before anything is read
     for (const std::string& path : options.files) loadFile(state, ui, path);
     if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
       throw BatchError(*failure);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <span>
+
 #include "analysis/surface_types.h"
+#include "model/blast_hole.h"
 
 namespace pelta {
 
 inline constexpr double kDefaultScale = 5;      // pixels per metre, restored by the reset button
 inline constexpr double kDefaultFontSize = 10;  // the font slider's start value
+inline constexpr double kMinimumScale = 0.25;   // zooming out stops here
 
 // Where the plan view looks, how large it draws and how big its surface is.
 struct ViewState {
@@ -35,5 +39,25 @@ inline PlanPoint surfaceToWorld(const ViewState& view, double x, double y) {
   return {(x - view.surfaceWidth / 2) / view.currentScale + view.centroidX,
           -(y - view.surfaceHeight / 2) / view.currentScale + view.centroidY};
 }
+
+// The surface size for a window content area: 40 pixels narrower, and 88 percent of
+// its height cut to a whole pixel.
+void setSurfaceSize(ViewState& view, double contentWidth, double contentHeight);
+
+// The zoom buttons. Zooming in adds a pixel per metre and a pixel of font size;
+// zooming out takes them away, the scale stopping at 0.25 and the font size not
+// stopping at all (labels then have no valid size and are not drawn).
+void zoomIn(ViewState& view);
+void zoomOut(ViewState& view);
+
+// Centres the view on the plain mean of every hole collar and every drawing vertex.
+// Points whose X or Y is not a finite number cannot be shown and are left out; with
+// nothing left the centre stays where it is. Returns whether it moved.
+bool updateCentroids(ViewState& view, std::span<const BlastHole> points,
+                     std::span<const PlanPoint> drawingVertices);
+
+// The reset button: start scale and font size, then the centre of all data.
+void resetZoom(ViewState& view, std::span<const BlastHole> points,
+               std::span<const PlanPoint> drawingVertices);
 
 }  // namespace pelta

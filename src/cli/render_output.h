@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/surface_types.h"
+#include "app/app_state.h"
+#include "view/display_options.h"
+
+namespace pelta {
+
+// How the batch command draws the plan view.
+struct RenderSettings {
+  int width = 1060;
+  int height = 792;
+  DisplayOptions display;  // only the hole ID unless --show says otherwise
+  bool dark = false;
+  std::optional<double> scale;      // pixels per metre; the start scale when not given
+  std::optional<PlanPoint> centre;  // world point at the middle; where the loads left it otherwise
+};
+
+// Each reader returns the value, or the reason the text is refused.
+struct RenderSettingError {
+  std::string reason;
+};
+
+std::optional<RenderSettingError> readSize(std::string_view text, RenderSettings& settings);
+std::optional<RenderSettingError> readShow(std::string_view text, RenderSettings& settings);
+std::optional<RenderSettingError> readScale(std::string_view text, RenderSettings& settings);
+std::optional<RenderSettingError> readCentre(std::string_view text, RenderSettings& settings);
+
+// The plan view as the window would draw it, as PNG bytes. Starts the offscreen
+// platform when no Qt application runs yet. Empty when the image cannot be made.
+std::string renderPlanViewPng(const AppState& state, const RenderSettings& settings);
+
+}  // namespace pelta

@@ -1,0 +1,272 @@
+#include "ui/qpainter_canvas.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QString>
+#include <cmath>
+#include <numbers>
+
+namespace pelta {
+
+namespace {
+
+constexpr const char* kLabelFamily = "Arial";
+constexpr const char* kMetricTwin = "Liberation Sans";
+// Circles larger than this are drawn directly: few holes get them and their stamps
+// would be large.
+constexpr double kLargestStampedRadius = 48;
+constexpr std::size_t kMostStamps = 2048;
+
+bool finite(double value) { return std::isfinite(value); }
+
+void drawCircleWith(QPainter& painter, const QPointF& centre, double radius,
+                    const std::optional<QColor>& fill, const std::optional<QColor>& outline,
+                    double lineWidth) {
+  if (outline) {
+    QPen pen(*outline, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    painter.setPen(pen);
+  } else {
+    painter.setPen(Qt::NoPen);
+  }
+  painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+  painter.drawEllipse(centre, radius, radius);
+}
+
+}  // namespace
+
+void installLabelFont() {
+  static bool installed = false;
+  if (installed || QGuiApplication::instance() == nullptr) return;
+  installed = true;
+  const QStringList families = QFontDatabase::families();
+  if (families.contains(kLabelFamily, Qt::CaseInsensitive)) return;
+  if (!families.contains(kMetricTwin, Qt::CaseInsensitive)) {
+    for (const char* file : {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+                             "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}) {
+      if (QFontDatabase::addApplicationFont(QString::fromUtf8(file)) >= 0) break;
+    }
+  }
+  QFont::insertSubstitution(kLabelFamily, kMetricTwin);
+}
+
+std::size_t CircleStamps::KeyHash::operator()(const Key& key) const {
+  std::size_t h = std::hash<double>{}(key.radius);
+  h = h * 31 + key.fill;
+  h = h * 31 + key.outline;
+  h = h * 31 + std::hash<double>{}(key.lineWidth);
+  return h * 31 + static_cast<std::size_t>(key.offsetX * 4 + key.offsetY);
+}
+
+const CircleStamps::Stamp& CircleStamps::stamp(const Key& key, const std::optional<QColor>& fill,
+                                               const std::optional<QColor>& outline) {
+  if (const auto it = stamps_.find(key); it != stamps_.end()) return it->second;
+  if (stamps_.size() >= kMostStamps) stamps_.clear();
+  const int reach = static_cast<int>(std::ceil(key.radius + key.lineWidth / 2)) + 2;
+  const int size = 2 * reach + 2;
+  Stamp stamp{QImage(size, size, QImage::Format_ARGB32_Premultiplied), reach};
+  stamp.image.fill(Qt::transparent);
+  {
+    QPainter painter(&stamp.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawCircleWith(painter, QPointF(reach + key.offsetX / 4.0, reach + key.offsetY / 4.0),
+                   key.radius, fill, outline, key.lineWidth);
+  }
+  return stamps_.emplace(key, std::move(stamp)).first->second;
+}
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, CircleStamps* stamps)
+    : painter_(painter), stamps_(stamps) {
+  installLabelFont();
+  if (stamps_ == nullptr) {
+    ownStamps_ = std::make_unique<CircleStamps>();
+    stamps_ = ownStamps_.get();
+  }
+  painter_.setRenderHint(QPainter::Antialiasing);
+  painter_.setRenderHint(QPainter::TextAntialiasing);
+}
+
+QColor QPainterCanvas::toQColor(const Colour& colour) {
+  return QColor(colour.red, colour.green, colour.blue,
+                static_cast<int>(std::lround(std::clamp(colour.alpha, 0.0, 1.0) * 255)));
+}
+
+void QPainterCanvas::usePen(const QColor& colour, double width) {
+  QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  pen.setMiterLimit(5);  // a web canvas's limit of 10 line widths, tip to inner corner
+  painter_.setPen(pen);
+}
+
+void QPainterCanvas::useNoPen() { painter_.setPen(Qt::NoPen); }
+
+void QPainterCanvas::useBrush(const QColor& colour) { painter_.setBrush(colour); }
+
+void QPainterCanvas::useNoBrush() { painter_.setBrush(Qt::NoBrush); }
+
+void QPainterCanvas::clear(const Colour& background) {
+  painter_.save();
+  painter_.resetTransform();
+  painter_.setClipping(false);
+  painter_.setCompositionMode(QPainter::CompositionMode_Source);
+  const QPaintDevice* device = painter_.device();
+  painter_.fillRect(QRectF(0, 0, device->width(), device->height()), toQColor(background));
+  painter_.restore();
+}
+
+bool QPainterCanvas::toPainterPath(const Path& path) {
+  path_.clear();
+  bool hasCurrent = false;
+  for (const PathStep& step : path.steps()) {
+    if (step.kind == PathStep::Kind::Close) {
+      if (hasCurrent) path_.closeSubpath();
+      continue;
+    }
+    if (!finite(step.x) || !finite(step.y)) return false;
+    switch (step.kind) {
+      case PathStep::Kind::MoveTo:
+        path_.moveTo(step.x, step.y);
+        hasCurrent = true;
+        break;
+      case PathStep::Kind::LineTo:
+        if (hasCurrent) {
+          path_.lineTo(step.x, step.y);
+        } else {
+          path_.moveTo(step.x, step.y);
+          hasCurrent = true;
+        }
+        break;
+      case PathStep::Kind::Arc: {
+        if (!finite(step.radius) || !finite(step.startAngle) || !finite(step.endAngle) ||
+            step.radius < 0) {
+          return false;
+        }
+        // Canvas angles turn clockwise on screen, Qt's counter-clockwise, in degrees.
+        constexpr double kTurn = 2 * std::numbers::pi;
+        double sweep = 0;
+        if (!step.anticlockwise) {
+          const double span = step.endAngle - step.startAngle;
+          sweep = span >= kTurn ? kTurn : std::fmod(std::fmod(span, kTurn) + kTurn, kTurn);
+        } else {
+          const double span = step.startAngle - step.endAngle;
+          sweep = -(span >= kTurn ? kTurn : std::fmod(std::fmod(span, kTurn) + kTurn, kTurn));
+        }
+        const QRectF box(step.x - step.radius, step.y - step.radius, 2 * step.radius,
+                         2 * step.radius);
+        const double start = -step.startAngle * 180 / std::numbers::pi;
+        if (!hasCurrent) path_.arcMoveTo(box, start);
+        path_.arcTo(box, start, -sweep * 180 / std::numbers::pi);
+        hasCurrent = true;
+        break;
+      }
+      case PathStep::Kind::Close:
+        break;
+    }
+  }
+  return true;
+}
+
+void QPainterCanvas::fillPath(const Path& path, const Colour& fill) {
+  if (!toPainterPath(path)) return;
+  painter_.fillPath(path_, toQColor(fill));
+}
+
+void QPainterCanvas::strokePath(const Path& path, const Colour& outline, double lineWidth) {
+  if (!(lineWidth > 0) || !toPainterPath(path)) return;
+  usePen(toQColor(outline), lineWidth);
+  useNoBrush();
+  painter_.drawPath(path_);
+}
+
+void QPainterCanvas::fillRect(double x, double y, double width, double height, const Colour& fill) {
+  if (!finite(x) || !finite(y) || !finite(width) || !finite(height)) return;
+  painter_.fillRect(QRectF(x, y, width, height), toQColor(fill));
+}
+
+void QPainterCanvas::drawCircle(double x, double y, double radius,
+                                const std::optional<Colour>& fill,
+                                const std::optional<Colour>& outline, double lineWidth) {
+  if (!(radius > 0) || !finite(radius) || !finite(x) || !finite(y)) return;
+  if (!fill && !outline) return;
+  const std::optional<QColor> qFill = fill ? std::optional<QColor>(toQColor(*fill)) : std::nullopt;
+  const bool stroked = outline && lineWidth > 0;
+  const std::optional<QColor> qOutline =
+      stroked ? std::optional<QColor>(toQColor(*outline)) : std::nullopt;
+  const QTransform device = painter_.deviceTransform();
+  const bool stampable =
+      radius <= kLargestStampedRadius && lineWidth <= kLargestStampedRadius &&
+      device.type() <= QTransform::TxTranslate && device.dx() == std::trunc(device.dx()) &&
+      device.dy() == std::trunc(device.dy()) && painter_.testRenderHint(QPainter::Antialiasing);
+  if (!stampable) {
+    drawCircleWith(painter_, QPointF(x, y), radius, qFill, qOutline, lineWidth);
+    return;
+  }
+  // Place the stamp on whole device pixels and the circle within it to a quarter pixel.
+  const double deviceX = x + device.dx();
+  const double deviceY = y + device.dy();
+  if (std::fabs(deviceX) > 1e7 || std::fabs(deviceY) > 1e7) return;  // far off any surface
+  double wholeX = std::floor(deviceX);
+  double wholeY = std::floor(deviceY);
+  int quarterX = static_cast<int>(std::lround((deviceX - wholeX) * 4));
+  int quarterY = static_cast<int>(std::lround((deviceY - wholeY) * 4));
+  if (quarterX == 4) {
+    quarterX = 0;
+    wholeX += 1;
+  }
+  if (quarterY == 4) {
+    quarterY = 0;
+    wholeY += 1;
+  }
+  const CircleStamps::Key key{radius,
+                              qFill ? qFill->rgba() : 0u,
+                              qOutline ? qOutline->rgba() : 0u,
+                              stroked ? lineWidth : 0.0,
+                              quarterX,
+                              quarterY};
+  const CircleStamps::Stamp& stamp = stamps_->stamp(key, qFill, qOutline);
+  painter_.drawImage(
+      QPointF(wholeX - stamp.centre - device.dx(), wholeY - stamp.centre - device.dy()),
+      stamp.image);
+}
+
+const QPainterCanvas::SizedFont& QPainterCanvas::font(int pixelSize) {
+  auto& slot = fonts_[pixelSize];
+  if (!slot) {
+    QFont font(kLabelFamily);
+    font.setPixelSize(pixelSize);
+    slot = std::make_unique<SizedFont>(SizedFont{font, QFontMetricsF(font)});
+  }
+  return *slot;
+}
+
+void QPainterCanvas::fillText(double x, double y, std::string_view text, int pixelSize,
+                              const Colour& colour) {
+  if (pixelSize < 1 || text.empty() || !finite(x) || !finite(y)) return;
+  const SizedFont& sized = font(pixelSize);
+  if (currentFont_ != pixelSize) {
+    painter_.setFont(sized.font);
+    currentFont_ = pixelSize;
+  }
+  painter_.setPen(toQColor(colour));
+  painter_.drawText(QPointF(x, y),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+double QPainterCanvas::measureText(std::string_view text, int pixelSize) {
+  if (pixelSize < 1 || text.empty()) return 0;
+  return font(pixelSize).metrics.horizontalAdvance(
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void QPainterCanvas::save() { painter_.save(); }
+
+void QPainterCanvas::translate(double dx, double dy) { painter_.translate(dx, dy); }
+
+void QPainterCanvas::rotate(double radians) { painter_.rotate(radians * 180 / std::numbers::pi); }
+
+void QPainterCanvas::restore() {
+  painter_.restore();
+  currentFont_ = 0;  // the restored state may carry another font
+}
+
+}  // namespace pelta

@@ -1,0 +1,136 @@
+#include "view/hole_glyphs.h"
+
+#include <cmath>
+
+namespace pelta {
+
+int labelPixelSize(double currentFontSize) {
+  const double size = std::trunc(currentFontSize - 2);
+  if (!(size >= 1)) return 0;
+  return size > 1000 ? 1000 : static_cast<int>(size);
+}
+
+void GlyphPainter::drawText(double x, double y, std::string_view text, const Colour& colour,
+                            int pixelSize) {
+  if (pixelSize < 1 || text.empty() || !std::isfinite(x) || !std::isfinite(y)) return;
+  canvas_.fillText(x, y, text, pixelSize, colour);
+}
+
+void GlyphPainter::drawRightAlignedText(double x, double y, std::string_view text,
+                                        const Colour& colour, int pixelSize) {
+  if (pixelSize < 1 || text.empty() || !std::isfinite(x) || !std::isfinite(y)) return;
+  canvas_.fillText(x - canvas_.measureText(text, pixelSize), y, text, pixelSize, colour);
+}
+
+void GlyphPainter::drawHiHole(double x, double y, double radius, const Colour& fill,
+                              const Colour& outline) {
+  if (!(radius > 0)) return;  // a circle of no size, or of a size that is not a number
+  canvas_.drawCircle(x, y, radius, fill, outline, 5);
+}
+
+void GlyphPainter::drawHole(double x, double y, double radius, const Colour& fill,
+                            const Colour& outline) {
+  if (!(radius > 0)) return;
+  canvas_.drawCircle(x, y, radius, fill, outline, 2);
+}
+
+void GlyphPainter::drawHoleToe(double x, double y, const Colour& fill, const Colour& outline,
+                               double radius) {
+  if (!(radius > 0)) return;
+  canvas_.drawCircle(x, y, radius, fill, outline, 1);
+}
+
+void GlyphPainter::drawDummy(double x, double y, double halfSize, const Colour& outline) {
+  path_.clear();
+  path_.moveTo(x - halfSize, y - halfSize).lineTo(x + halfSize, y + halfSize);
+  path_.moveTo(x - halfSize, y + halfSize).lineTo(x + halfSize, y - halfSize);
+  canvas_.strokePath(path_, outline, 2);
+}
+
+void GlyphPainter::drawNoDiameterHole(double x, double y, double side, const Colour& outline) {
+  const double half = side / 2;
+  path_.clear();
+  path_.moveTo(x - half, y - half)
+      .lineTo(x + half, y - half)
+      .lineTo(x + half, y + half)
+      .lineTo(x - half, y + half)
+      .close();
+  canvas_.strokePath(path_, outline, 2);
+}
+
+void GlyphPainter::drawTrack(const SurfacePoint& collar, const SurfacePoint& toe,
+                             const Colour& outline) {
+  path_.clear();
+  path_.moveTo(collar.x, collar.y).lineTo(toe.x, toe.y);
+  canvas_.strokePath(path_, outline, 2);
+}
+
+void GlyphPainter::drawArrow(const SurfacePoint& from, const SurfacePoint& to, const Colour& colour,
+                             double halfWidth) {
+  path_.clear();
+  path_.moveTo(from.x, from.y).lineTo(to.x, to.y);
+  canvas_.strokePath(path_, colour, 2);
+  const double w = halfWidth;
+  path_.clear();
+  if (from == to) {
+    // A start hole is tied from itself: a small house under its collar.
+    path_.moveTo(to.x, to.y)
+        .lineTo(to.x - w / 2, to.y + w)
+        .lineTo(to.x - w / 2, to.y + 1.5 * w)
+        .lineTo(to.x + w / 2, to.y + 1.5 * w)
+        .lineTo(to.x + w / 2, to.y + w)
+        .close();
+    canvas_.strokePath(path_, colour, 2);
+    return;
+  }
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  const double length = std::hypot(dx, dy);
+  const double ux = dx / length;
+  const double uy = dy / length;
+  const double baseX = to.x - 2 * w * ux;
+  const double baseY = to.y - 2 * w * uy;
+  path_.moveTo(to.x, to.y)
+      .lineTo(baseX - w * uy, baseY + w * ux)
+      .lineTo(baseX + w * uy, baseY - w * ux)
+      .close();
+  canvas_.fillPath(path_, colour);
+}
+
+void GlyphPainter::drawArrowDelayText(const SurfacePoint& from, const SurfacePoint& to,
+                                      const Colour& colour, std::string_view text, double fontSize,
+                                      int pixelSize) {
+  if (pixelSize < 1 || text.empty()) return;
+  canvas_.save();
+  canvas_.translate((from.x + to.x) / 2, (from.y + to.y) / 2);
+  canvas_.rotate(std::atan2(to.y - from.y, to.x - from.x));
+  canvas_.fillText(-fontSize, -3, text, pixelSize, colour);
+  canvas_.restore();
+}
+
+void GlyphPainter::drawDirectionArrow(const SurfacePoint& start, const SurfacePoint& end,
+                                      double halfWidth, const Colour& fill, const Colour& outline) {
+  const double w = halfWidth;
+  const double headLength = 2 * w;
+  const double tail = 0.7 * w;
+  const double a = std::atan2(end.y - start.y, end.x - start.x);
+  const double ca = std::cos(a);
+  const double sa = std::sin(a);
+  const double nx = sa;
+  const double ny = -ca;
+  const double neckX = end.x - headLength * ca;
+  const double neckY = end.y - headLength * sa;
+  path_.clear();
+  path_.moveTo(start.x + tail / 2 * nx, start.y + tail / 2 * ny)
+      .lineTo(neckX + tail / 2 * nx, neckY + tail / 2 * ny)
+      .lineTo(neckX + w * nx, neckY + w * ny)
+      .lineTo(end.x, end.y)
+      .lineTo(neckX - w * nx, neckY - w * ny)
+      .lineTo(neckX - tail / 2 * nx, neckY - tail / 2 * ny)
+      .lineTo(start.x - tail / 2 * nx, start.y - tail / 2 * ny)
+      .close();
+  canvas_.fillPath(path_, fill);
+  canvas_.strokePath(path_, outline, 1);
+}
+
+}  // namespace pelta

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "model/blast_hole.h"
+
+namespace pelta {
+
+// Finds holes by blast name and hole ID in constant time, with the answer a scan
+// of the list from its start would give: the first hole in list order.
+class HoleKeyIndex {
+ public:
+  explicit HoleKeyIndex(std::span<const BlastHole> points);
+
+  std::optional<std::size_t> find(std::string_view entityName, std::string_view holeID) const;
+  // Splits a combinedHoleID ("blast:::hole") as a tie's source is read.
+  std::optional<std::size_t> findCombined(std::string_view key) const;
+
+ private:
+  std::span<const BlastHole> points_;
+  // Each slot holds the upper half of the key's hash and the hole's index + 1; 0 is empty.
+  std::vector<std::uint64_t> slots_;
+  std::size_t mask_ = 0;
+};
+
+// The hash the index files a hole under; exposed for the sets the pass matches by name.
+std::uint64_t holeKeyHash(std::string_view entityName, std::string_view holeID);
+
+}  // namespace pelta

@@ -1,0 +1,478 @@
+#include "view/render_pass.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "model/number_text.h"
+#include "view/hole_glyphs.h"
+#include "view/hole_key_index.h"
+#include "view/legends.h"
+#if PELTA_SURFACE_MAPS
+#include "view/surface_maps.h"
+#endif
+#include "view/theme.h"
+
+namespace pelta {
+
+namespace {
+
+constexpr int kCaptionPixelSize = 18;
+constexpr double kCaptionX = 2;
+constexpr double kCaptionY = 20;
+
+// Bounds of text extents, in multiples of the pixel size, used only to decide that a
+// label cannot reach the surface. Arial's widest character is about 1.02 em wide and
+// every character takes at least one byte, so 1.25 em per byte is safe.
+constexpr double kAdvancePerByte = 1.25;
+constexpr double kAscent = 1.25;
+constexpr double kDescent = 0.5;
+// The longest number label: fixed decimals below 1e21 or the shortest form above.
+constexpr std::size_t kNumberTextBytes = 28;
+
+// int(): the whole part of an offset. A value that is not a number (a hole whose
+// diameter is not a number) gives no offset, so its labels and highlights still show.
+double wholeOffset(double value) { return std::isfinite(value) ? std::trunc(value) : 0; }
+
+bool finite(const SurfacePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Whether the hole's length shows as 0.0 with one decimal: a collar point.
+bool lengthShowsZero(double length) { return std::fabs(length) < 0.05; }
+
+// A set of holes named by blast and hole ID.
+class HoleNameSet {
+ public:
+  explicit HoleNameSet(std::span<const HoleName> names) : names_(names) {
+    if (names.empty()) return;
+    const std::size_t capacity = std::bit_ceil(names.size() * 2);
+    slots_.assign(capacity, 0);
+    mask_ = capacity - 1;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      std::size_t slot = holeKeyHash(names[i].entityName, names[i].holeID) & mask_;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+      slots_[slot] = i + 1;
+    }
+  }
+  bool empty() const { return names_.empty(); }
+  bool contains(const BlastHole& hole) const {
+    if (names_.empty()) return false;
+    std::size_t slot = holeKeyHash(hole.entityName, hole.holeID) & mask_;
+    while (slots_[slot] != 0) {
+      const HoleName& name = names_[slots_[slot] - 1];
+      if (hole.holeID == name.holeID && hole.entityName == name.entityName) return true;
+      slot = (slot + 1) & mask_;
+    }
+    return false;
+  }
+
+ private:
+  std::span<const HoleName> names_;
+  std::vector<std::size_t> slots_;
+  std::size_t mask_ = 0;
+};
+
+struct Box {
+  double left;
+  double top;
+  double right;
+  double bottom;
+};
+
+// Draws the holes, one after the other, each completely.
+class HolePass {
+ public:
+  HolePass(Canvas& canvas, const Scene& scene, const ThemeColours& theme,
+           const DrawOptions& options)
+      : glyphs_(canvas),
+        scene_(scene),
+        view_(scene.view),
+        display_(scene.display),
+        theme_(theme),
+        options_(options),
+        labelSize_(labelPixelSize(scene.view.currentFontSize)),
+        tieHalfWidth_(scene.sliders.connScale / 4 * scene.view.currentScale),
+        multiple_(scene.selectedMultipleHoles),
+        highlighted_(scene.timingWindowHolesSelected) {
+    if (display_.display5A || display_.display6) index_.emplace(scene.points);
+    const bool labels = labelSize_ >= 1;
+    rightNumbers_ = labels && (display_.display2A || display_.display2);
+    leftNumbers_ = labels && (display_.display3 || display_.display4 || display_.display5 ||
+                              display_.display6A || display_.display9 || display_.display10 ||
+                              display_.display11 || display_.display13 || display_.display14);
+    anyLabel_ = labels && (rightNumbers_ || leftNumbers_ || display_.display1 ||
+                           display_.display12 || display_.display15);
+  }
+
+  DrawResult run() {
+    DrawResult result;
+    const std::span<const BlastHole> points = scene_.points;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      // The count is drawn before every hole; only its last drawing, just before the
+      // last hole, shows, so it is drawn once there.
+      if (i + 1 == points.size()) {
+        glyphs_.canvas().fillText(10, view_.surfaceHeight - 20, holesDisplayedText(points.size()),
+                                  kCaptionPixelSize, colours::kRed);
+      }
+      if (drawHole(i)) ++result.holesDrawn;
+    }
+    if (!points.empty()) {
+      result.fontSliderValue = view_.currentFontSize;
+      result.fontSliderCaption = "Font Size: " + fixedDecimals(view_.currentFontSize, 1) + "px";
+    }
+    return result;
+  }
+
+ private:
+  // The tie source of a hole, found as a scan from the list's start would find it.
+  std::optional<std::size_t> tieSource(const BlastHole& hole) const {
+    if (!index_) return std::nullopt;
+    return index_->findCombined(hole.fromHoleID);
+  }
+
+  SurfacePoint collarOf(const BlastHole& hole) const {
+    return worldToSurface(view_, hole.startXLocation, hole.startYLocation);
+  }
+
+  bool reachesSurface(const Box& box) const {
+    return box.right >= 0 && box.left <= view_.surfaceWidth && box.bottom >= 0 &&
+           box.top <= view_.surfaceHeight;
+  }
+
+  // Whether any mark of the hole can reach the surface; `source` receives the tie's
+  // source when it was looked up.
+  bool marksReachSurface(std::size_t i, const SurfacePoint& collar, const SurfacePoint& toe,
+                         std::optional<std::optional<std::size_t>>& source) {
+    const BlastHole& hole = scene_.points[i];
+    if (scene_.selectedHole == i) return true;  // its caption is at the top of the surface
+    if (!multipleCaptionDrawn_ && multiple_.contains(hole)) return true;
+
+    const double scale = view_.currentScale;
+    const double holeScale = scene_.sliders.holeScale;
+    const double d = hole.holeDiameter;
+    const double o = std::fabs(wholeOffset(d / 1000 * holeScale * scale));
+    double glyph = std::max({o + 1, std::fabs(std::trunc(0.2 * holeScale * scale)) + 1, 6.0,
+                             std::fabs(scene_.sliders.toeSize * scale) + 1});
+    if (!highlighted_.empty() || !multiple_.empty()) {
+      glyph = std::max(glyph, 10 + std::fabs(wholeOffset(d / 400 * holeScale * scale)) + 3.5);
+    }
+    Box box{std::min(collar.x, toe.x), std::min(collar.y, toe.y), std::max(collar.x, toe.x),
+            std::max(collar.y, toe.y)};
+    if (!finite(toe)) box = {collar.x, collar.y, collar.x, collar.y};
+    double left = glyph;
+    double right = glyph;
+    double top = glyph;
+    double bottom = glyph;
+    if (anyLabel_) {
+      const double size = labelSize_;
+      std::size_t rightBytes = rightNumbers_ ? kNumberTextBytes : 0;
+      if (display_.display1) rightBytes = std::max(rightBytes, hole.holeID.size());
+      if (display_.display12) rightBytes = std::max(rightBytes, hole.holeType.size());
+      if (display_.display15) rightBytes = std::max(rightBytes, hole.measuredComment.size());
+      const std::size_t leftBytes = leftNumbers_ ? kNumberTextBytes : 0;
+      right = std::max(right, o + static_cast<double>(rightBytes) * size * kAdvancePerByte + 2);
+      left = std::max(left, o + static_cast<double>(leftBytes) * size * kAdvancePerByte + 2);
+      top = std::max(top, o + size * kAscent + 2);
+      bottom = std::max(bottom, o + std::fabs(view_.currentFontSize) + size * kDescent + 2);
+    }
+    if (reachesSurface({box.left - left, box.top - top, box.right + right, box.bottom + bottom})) {
+      return true;
+    }
+    if (!index_) return false;
+    source = tieSource(hole);
+    if (!*source) return false;
+    const SurfacePoint from = collarOf(scene_.points[**source]);
+    if (!finite(from)) return false;
+    double reach = 2.5 * std::fabs(tieHalfWidth_) + 2;
+    if (display_.display6 && labelSize_ >= 1) {
+      reach += std::fabs(view_.currentFontSize) + 3 + (20 + 1) * labelSize_ * kAdvancePerByte + 2;
+    }
+    return reachesSurface({std::min(from.x, collar.x) - reach, std::min(from.y, collar.y) - reach,
+                           std::max(from.x, collar.x) + reach, std::max(from.y, collar.y) + reach});
+  }
+
+  const Colour& tieColour(const BlastHole& hole) {
+    if (!tieColourText_ || *tieColourText_ != hole.colourHexDecimal.view()) {
+      tieColourText_ = hole.colourHexDecimal.str();
+      // A colour that cannot be read (it may come from a file) is drawn in the
+      // theme's outline colour, which shows on either background.
+      tieColour_ = colourOr(hole.colourHexDecimal, theme_.strokeColour);
+    }
+    return tieColour_;
+  }
+
+  void drawTie(const BlastHole& hole, const SurfacePoint& collar,
+               const std::optional<std::size_t>& source, bool arrow) {
+    if (!source) return;
+    const SurfacePoint sourceCollar = collarOf(scene_.points[*source]);
+    const SurfacePoint from{std::trunc(sourceCollar.x), std::trunc(sourceCollar.y)};
+    const SurfacePoint to{std::trunc(collar.x), std::trunc(collar.y)};
+    if (!finite(from) || !finite(to)) return;
+    if (arrow) {
+      glyphs_.drawArrow(from, to, tieColour(hole), tieHalfWidth_);
+    } else {
+      std::string delay;
+      appendIntegerText(delay, hole.timingDelayMilliseconds);
+      glyphs_.drawArrowDelayText(from, to, tieColour(hole), delay, view_.currentFontSize,
+                                 labelSize_);
+    }
+  }
+
+  bool drawHole(std::size_t i) {
+    const BlastHole& hole = scene_.points[i];
+    const SurfacePoint collar = collarOf(hole);
+    if (!finite(collar)) return false;
+    const SurfacePoint toe = worldToSurface(view_, hole.endXLocation, hole.endYLocation);
+    std::optional<std::optional<std::size_t>> source;
+    if (options_.skipHolesOffSurface && !marksReachSurface(i, collar, toe, source)) return false;
+
+    const double scale = view_.currentScale;
+    const double holeScale = scene_.sliders.holeScale;
+    const double d = hole.holeDiameter;
+    const bool collarPoint = lengthShowsZero(hole.holeLengthCalculated);
+
+    // Track.
+    if (hole.holeAngle > 0 && finite(toe)) glyphs_.drawTrack(collar, toe, theme_.strokeColour);
+
+    // Playback or time chart highlight.
+    if (!highlighted_.empty() && highlighted_.contains(hole)) {
+      if (scene_.isPlaying) {
+        glyphs_.drawHiHole(collar.x, collar.y, 10 + wholeOffset(d / 400 * holeScale * scale),
+                           colours::kPlaybackHighlight, colours::kPlaybackHighlight);
+      } else {
+        glyphs_.drawHiHole(collar.x, collar.y, 10 + wholeOffset(d / 500 * holeScale * scale),
+                           colours::kRed, colours::kRed);
+      }
+    }
+
+    // Toe.
+    if (!collarPoint && finite(toe)) {
+      glyphs_.drawHoleToe(toe.x, toe.y, theme_.transparentFillColour, theme_.strokeColour,
+                          scene_.sliders.toeSize * scale);
+    }
+
+    drawLabels(hole, collar, toe, source);
+
+    drawSelection(i, hole, collar);
+
+    // Collar glyph.
+    if (collarPoint) {
+      glyphs_.drawDummy(collar.x, collar.y, std::trunc(0.2 * holeScale * scale),
+                        theme_.strokeColour);
+    } else if (d == 0) {
+      glyphs_.drawNoDiameterHole(collar.x, collar.y, 10, theme_.strokeColour);
+    } else {
+      glyphs_.drawHole(collar.x, collar.y, std::trunc(d / 1000 * scale * holeScale),
+                       theme_.fillColour, theme_.strokeColour);
+    }
+    return true;
+  }
+
+  void drawLabels(const BlastHole& hole, const SurfacePoint& collar, const SurfacePoint& toe,
+                  std::optional<std::optional<std::size_t>>& source) {
+    const bool labels = labelSize_ >= 1;
+    const bool ties = display_.display5A || (display_.display6 && labels);
+    if (!anyLabel_ && !ties) return;
+    const int size = labelSize_;
+    const double fontSize = view_.currentFontSize;
+    const double o =
+        wholeOffset(hole.holeDiameter / 1000 * scene_.sliders.holeScale * view_.currentScale);
+    const double halfF = std::trunc(fontSize / 2);
+    const double wholeF = std::trunc(fontSize);
+    const double x = std::trunc(collar.x);
+    const double tx = std::trunc(toe.x);
+    const double rightX = x + o;
+    const double leftX = x - o;
+    const double top = std::trunc(collar.y - o);
+    const double middle = std::trunc(collar.y + halfF);
+    const double bottom = std::trunc(collar.y + o + wholeF);
+    const double toeTop = std::trunc(toe.y - o);
+    const double toeBottom = std::trunc(toe.y + o + wholeF);
+    const auto left = [&](double ax, double ay, std::string_view text, const Colour& colour) {
+      glyphs_.drawText(ax, ay, text, colour, size);
+    };
+    const auto right = [&](double ax, double ay, std::string_view text, const Colour& colour) {
+      glyphs_.drawRightAlignedText(ax, ay, text, colour, size);
+    };
+
+    if (labels) {
+      if (display_.display1) left(rightX, top, hole.holeID, theme_.textFillColour);
+      if (display_.display2A) {
+        left(rightX, middle, fixedDecimals(hole.holeDiameter, 0), colours::kGreen);
+      }
+      if (display_.display2) {
+        left(rightX, bottom, fixedDecimals(hole.holeLengthCalculated, 1), theme_.depthColour);
+      }
+      if (display_.display3) {
+        right(leftX, top, fixedDecimals(hole.holeAngle, 0), theme_.angleDipColour);
+      }
+      if (display_.display4) {
+        right(tx - o, toeTop, fixedDecimals(90 - std::round(hole.holeAngle), 0),
+              theme_.angleDipColour);
+      }
+      if (display_.display5) {
+        right(tx - o, toeBottom, fixedDecimals(hole.holeBearing, 1), colours::kRed);
+      }
+      if (display_.display6A) {
+        std::string time = "null";
+        if (hole.holeTime) {
+          time.clear();
+          appendIntegerText(time, *hole.holeTime);
+        }
+        right(leftX, middle, time, colours::kRed);
+      }
+    }
+    if (ties) {
+      if (!source) source = tieSource(hole);
+      if (display_.display5A) drawTie(hole, collar, *source, true);
+      if (display_.display6 && labels) drawTie(hole, collar, *source, false);
+    }
+    if (!labels) return;
+    if (display_.display9) {
+      right(leftX, top, fixedDecimals(hole.startXLocation, 2), theme_.textFillColour);
+    }
+    if (display_.display10) {
+      right(leftX, middle, fixedDecimals(hole.startYLocation, 2), theme_.textFillColour);
+    }
+    if (display_.display11) {
+      right(leftX, bottom, fixedDecimals(hole.startZLocation, 2), theme_.textFillColour);
+    }
+    if (display_.display12) left(rightX, middle, hole.holeType, colours::kGreen);
+    if (display_.display13) {
+      right(leftX, toeBottom, numberText(hole.measuredLength), colours::kMeasuredLength);
+    }
+    if (display_.display14) {
+      right(leftX, toeTop, numberText(hole.measuredMass), colours::kMeasuredMass);
+    }
+    if (display_.display15) left(rightX, middle, hole.measuredComment, colours::kMeasuredComment);
+  }
+
+  void drawSelection(std::size_t i, const BlastHole& hole, const SurfacePoint& collar) {
+    const double radius =
+        10 + wholeOffset(hole.holeDiameter / 900 * scene_.sliders.holeScale * view_.currentScale);
+    Canvas& canvas = glyphs_.canvas();
+    const std::string where = hole.holeID.str() + " in: " + hole.entityName.str();
+    if (scene_.selectedHole == i) {
+      if (scene_.tieSourcePending) {
+        glyphs_.drawHiHole(collar.x, collar.y, radius, colours::kFirstSelectedFill,
+                           colours::kFirstSelectedOutline);
+        canvas.fillText(kCaptionX, kCaptionY, "1st Selected Hole: " + where, kCaptionPixelSize,
+                        colours::kFirstSelectedOutline);
+        return;
+      }
+      glyphs_.drawHiHole(collar.x, collar.y, radius, colours::kSelectedFill,
+                         colours::kSelectedOutline);
+      switch (scene_.selectionCaption) {
+        case SelectionCaption::Editing:
+          canvas.fillText(kCaptionX, kCaptionY, "Editing Selected Hole: " + where,
+                          kCaptionPixelSize, colours::kSelectedOutline);
+          break;
+        case SelectionCaption::SecondHole:
+          canvas.fillText(kCaptionX, kCaptionY, "2nd Selected Hole: " + where, kCaptionPixelSize,
+                          colours::kSelectedOutline);
+          break;
+        case SelectionCaption::None:
+          break;
+      }
+      return;
+    }
+    if (!multiple_.contains(hole)) return;
+    glyphs_.drawHiHole(collar.x, collar.y, radius, colours::kSelectedFill,
+                       colours::kSelectedOutline);
+    if (!multipleCaptionDrawn_) {
+      // One caption for the whole selection: drawn once per selected hole at the same
+      // place it would only grow more opaque with the number of holes.
+      canvas.fillText(
+          kCaptionX, kCaptionY,
+          "Editing Selected Holes: " + std::to_string(scene_.selectedMultipleHoles.size()),
+          kCaptionPixelSize, colours::kSelectedFill);
+      multipleCaptionDrawn_ = true;
+    }
+  }
+
+  GlyphPainter glyphs_;
+  const Scene& scene_;
+  const ViewState& view_;
+  const DisplayOptions& display_;
+  const ThemeColours& theme_;
+  const DrawOptions& options_;
+  const int labelSize_;
+  const double tieHalfWidth_;
+  HoleNameSet multiple_;
+  HoleNameSet highlighted_;
+  std::optional<HoleKeyIndex> index_;
+  bool rightNumbers_ = false;
+  bool leftNumbers_ = false;
+  bool anyLabel_ = false;
+  bool multipleCaptionDrawn_ = false;
+  std::optional<std::string> tieColourText_;
+  Colour tieColour_;
+};
+
+bool segmentMayShow(const ViewState& view, const SurfacePoint& a, const SurfacePoint& b,
+                    double reach) {
+  return std::max(a.x, b.x) + reach >= 0 && std::min(a.x, b.x) - reach <= view.surfaceWidth &&
+         std::max(a.y, b.y) + reach >= 0 && std::min(a.y, b.y) - reach <= view.surfaceHeight;
+}
+
+void drawDirectionArrows(GlyphPainter& glyphs, const Scene& scene, const ThemeColours& theme) {
+  const ViewState& view = scene.view;
+  const double halfWidth = scene.sliders.firstMovementSize / 4 * view.currentScale;
+  for (const DirectionArrow& arrow : scene.directionArrows) {
+    const SurfacePoint start = worldToSurface(view, arrow.startX, arrow.startY);
+    const SurfacePoint end = worldToSurface(view, arrow.endX, arrow.endY);
+    if (!finite(start) || !finite(end)) continue;
+    if (!segmentMayShow(view, start, end, std::fabs(halfWidth) + 2)) continue;
+    glyphs.drawDirectionArrow(start, end, halfWidth, colourOr(arrow.colour, colours::kGoldenrod),
+                              theme.strokeColour);
+  }
+}
+
+void drawContours(Canvas& canvas, const Scene& scene) {
+  const ViewState& view = scene.view;
+  Path path;
+  for (const std::vector<ContourSegment>& level : scene.contourLinesArray) {
+    for (const ContourSegment& segment : level) {
+      const SurfacePoint a = worldToSurface(view, segment.start.x, segment.start.y);
+      const SurfacePoint b = worldToSurface(view, segment.end.x, segment.end.y);
+      if (!finite(a) || !finite(b) || !segmentMayShow(view, a, b, 3)) continue;
+      path.clear();
+      path.moveTo(a.x, a.y).lineTo(b.x, b.y);
+      canvas.strokePath(path, colours::kMagenta, 3);
+    }
+  }
+}
+
+}  // namespace
+
+std::string holesDisplayedText(std::size_t count) {
+  return "Holes Displayed: " + std::to_string(count);
+}
+
+DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options) {
+  const ThemeColours theme = themeColours(scene.dark);
+  const ViewState& view = scene.view;
+  canvas.clear(theme.background);
+  // The picked drawing vertex and the drawings come here, under every other layer.
+  if (scene.display.display8A) {
+#if PELTA_SURFACE_MAPS
+    if (scene.surfaceTriangles) {
+      drawDelauanySlopeMap(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
+    }
+#endif
+    drawLegend(canvas, theme.strokeColour, view.surfaceHeight);
+  }
+  if (scene.display.display8B) {
+#if PELTA_SURFACE_MAPS
+    if (scene.surfaceTriangles) {
+      drawDelauanyBurdenRelief(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
+    }
+#endif
+    drawReliefLegend(canvas, theme.strokeColour, view.surfaceHeight);
+  }
+  GlyphPainter glyphs(canvas);
+  if (scene.display.display8C) drawDirectionArrows(glyphs, scene, theme);
+  if (scene.display.display8) drawContours(canvas, scene);
+  return HolePass(canvas, scene, theme, options).run();
+}
+
+}  // namespace pelta

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/surface_types.h"
+#include "model/blast_hole.h"
+#include "view/canvas.h"
+#include "view/display_options.h"
+#include "view/view_state.h"
+
+namespace pelta {
+
+// The values of the sliders the pass reads.
+struct SliderValues {
+  double holeScale = 2;          // holeSlider: collar glyph and label offset magnification
+  double toeSize = 0.5;          // toeSlider: toe circle radius, m
+  double connScale = 3;          // connSlider: tie arrow size, m
+  double firstMovementSize = 2;  // firstMovementSlider: first-movement arrow length, m
+};
+
+// A hole named by blast and hole ID, as selections and highlight sets match holes.
+struct HoleName {
+  std::string_view entityName;
+  std::string_view holeID;
+};
+
+// The caption a selected hole gets, from the mode that is on.
+enum class SelectionCaption {
+  None,
+  Editing,     // a hole-editing mode or the hole-deleting mode: "Editing Selected Hole: "
+  SecondHole,  // a tie mode: "2nd Selected Hole: "
+};
+
+// Everything one render pass reads. The spans refer to the caller's data, which must
+// outlive the pass.
+struct Scene {
+  std::span<const BlastHole> points;
+  ViewState view;
+  DisplayOptions display;
+  SliderValues sliders;
+  bool dark = false;
+
+  std::optional<std::size_t> selectedHole;  // index in `points`
+  bool tieSourcePending = false;            // the first hole of a tie is picked, not the second
+  SelectionCaption selectionCaption = SelectionCaption::None;
+  std::span<const HoleName> selectedMultipleHoles;
+
+  // Holes picked on the time chart, or fired so far while the playback runs.
+  bool isPlaying = false;
+  std::span<const HoleName> timingWindowHolesSelected;
+
+  // The results of the last time refresh.
+  std::span<const std::vector<ContourSegment>> contourLinesArray;
+  std::span<const DirectionArrow> directionArrows;
+  // The edge-limited collar triangles, computed by the caller while the slope or the
+  // relief option is on; none otherwise.
+  const SurfaceTriangles* surfaceTriangles = nullptr;
+};
+
+// What a pass hands back to the window.
+struct DrawResult {
+  // The font size to write back into the font slider, and its caption; none when no
+  // hole was drawn (an empty hole list leaves the slider alone).
+  std::optional<double> fontSliderValue;
+  std::string fontSliderCaption;
+  std::size_t holesDrawn = 0;  // holes with a mark on the surface
+};
+
+struct DrawOptions {
+  // Holes none of whose marks (glyph, toe, labels, tie) reach the surface are
+  // skipped; the picture is the same. Off only to check exactly that.
+  bool skipHolesOffSurface = true;
+};
+
+// The text of the hole count under the plan view.
+std::string holesDisplayedText(std::size_t count);
+
+// Clears the surface and draws everything from the scene, in this order: the
+// background, the drawings, the slope map and its legend, the relief map and its
+// legend, the first-movement arrows, the time contours, then every hole completely
+// (track, highlights, toe, labels and tie, selection, collar glyph) in list order.
+DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options = {});
+
+}  // namespace pelta

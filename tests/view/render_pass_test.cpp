@@ -1,0 +1,689 @@
+#include "view/render_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "formats/hole_csv.h"
+#include "model/number_text.h"
+#include "view/legends.h"
+#include "view/render_test_support.h"
+#include "view/theme.h"
+
+namespace pelta {
+namespace {
+
+using namespace pelta::testing;
+using Kind = CanvasCall::Kind;
+
+const ThemeColours kLight = themeColours(false);
+const ThemeColours kDark = themeColours(true);
+
+HoleList read(const std::string& text) {
+  HoleList points;
+  readHoleCSV(text, "P", points);
+  return points;
+}
+
+RecordingCanvas draw(const Scene& scene, DrawResult* result = nullptr) {
+  RecordingCanvas canvas;
+  const DrawResult drawn = drawData(canvas, scene);
+  if (result) *result = drawn;
+  return canvas;
+}
+
+// --- Collar glyphs ----------------------------------------------------------------
+
+enum class Glyph { Cross, Square, Circle, None };
+
+struct GlyphCase {
+  const char* name;
+  HoleList points;
+  double scale;
+  Glyph glyph;
+  double size;       // cross: half size, square: side, circle: radius
+  double toeRadius;  // 0: no toe circle
+};
+
+TEST(HoleGlyphs, GlyphAndSizeFollowTheKindOfHole) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  HoleList noNumber = {makeHole("1", 0, 0, 100, 0, 0, 90, 115)};
+  noNumber[0].holeDiameter = nan;
+  const GlyphCase cases[] = {
+      // A 4-column collar point: the cross only; its half size is int(0.2 * 2 * 5).
+      {"collar point", read("1,0,0,100\n"), 5, Glyph::Cross, 2, 0},
+      // A 7-column hole of 10 m has no diameter: the 10 pixel square, and its toe.
+      {"no diameter", read("1,0,0,100,0,0,90\n"), 5, Glyph::Square, 10, 2.5},
+      {"0.04 m long", {makeHole("1", 0, 0, 100, 0, 0, 99.96, 115)}, 5, Glyph::Cross, 2, 0},
+      {"0.06 m long", {makeHole("1", 0, 0, 100, 0, 0, 99.94, 115)}, 5, Glyph::Circle, 1, 2.5},
+      // 115 mm at hole adjust 2: int(1.15) at scale 5, int(11.5) at scale 50.
+      {"115 mm at scale 5", {makeHole("1", 0, 0, 100, 0, 0, 90, 115)}, 5, Glyph::Circle, 1, 2.5},
+      {"115 mm at scale 50", {makeHole("1", 0, 0, 100, 0, 0, 90, 115)}, 50, Glyph::Circle, 11, 25},
+      {"311 mm at scale 2", {makeHole("1", 0, 0, 100, 0, 0, 90, 311)}, 2, Glyph::Circle, 1, 1},
+      {"diameter below a pixel", {makeHole("1", 0, 0, 100, 0, 0, 90, 89)}, 5, Glyph::None, 0, 2.5},
+      {"diameter not a number", noNumber, 5, Glyph::None, 0, 2.5},
+  };
+  for (const GlyphCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene = sceneOf(c.points);
+    scene.view.currentScale = c.scale;
+    const RecordingCanvas canvas = draw(scene);
+    const std::vector<CanvasCall> circles = callsOfKind(canvas, Kind::Circle);
+    const std::vector<CanvasCall> strokes = callsOfKind(canvas, Kind::StrokePath);
+    std::size_t nextCircle = 0;
+    if (c.toeRadius > 0) {
+      ASSERT_GT(circles.size(), 0u);
+      EXPECT_EQ(circles[0].radius, c.toeRadius);
+      EXPECT_EQ(circles[0].lineWidth, 1);
+      EXPECT_EQ(circles[0].fill, kLight.transparentFillColour);
+      EXPECT_EQ(circles[0].outline, kLight.strokeColour);
+      nextCircle = 1;
+    }
+    switch (c.glyph) {
+      case Glyph::Cross: {
+        ASSERT_EQ(strokes.size(), 1u);
+        const double h = c.size;
+        std::vector<PathStep> cross = lines({{500 - h, 400 - h}, {500 + h, 400 + h}});
+        const std::vector<PathStep> second = lines({{500 - h, 400 + h}, {500 + h, 400 - h}});
+        cross.insert(cross.end(), second.begin(), second.end());
+        EXPECT_EQ(strokes[0].path.steps(), cross);
+        EXPECT_EQ(strokes[0].lineWidth, 2);
+        EXPECT_EQ(strokes[0].colour, kLight.strokeColour);
+        EXPECT_EQ(circles.size(), nextCircle);
+        break;
+      }
+      case Glyph::Square:
+        ASSERT_EQ(strokes.size(), 1u);
+        EXPECT_EQ(strokes[0].path.steps(),
+                  lines({{495, 395}, {505, 395}, {505, 405}, {495, 405}}, true));
+        EXPECT_EQ(strokes[0].lineWidth, 2);
+        EXPECT_EQ(circles.size(), nextCircle);
+        break;
+      case Glyph::Circle:
+        ASSERT_EQ(circles.size(), nextCircle + 1);
+        EXPECT_EQ(circles.back().x, 500);
+        EXPECT_EQ(circles.back().y, 400);
+        EXPECT_EQ(circles.back().radius, c.size);
+        EXPECT_EQ(circles.back().lineWidth, 2);
+        EXPECT_EQ(circles.back().fill, kLight.fillColour);
+        EXPECT_EQ(circles.back().outline, kLight.strokeColour);
+        EXPECT_TRUE(strokes.empty());
+        break;
+      case Glyph::None:
+        EXPECT_EQ(circles.size(), nextCircle);
+        EXPECT_TRUE(strokes.empty());
+        break;
+    }
+  }
+}
+
+TEST(HoleGlyphs, OnlyAnAngledHoleHasATrackUnderItsToeAndGlyph) {
+  const HoleList points = {makeHole("1", 0, 0, 100, 3, 4, 90, 115)};
+  const RecordingCanvas canvas = draw(sceneOf(points));
+  const auto& calls = canvas.calls();
+  ASSERT_EQ(calls.size(), 5u);  // clear, count, track, toe, glyph
+  EXPECT_EQ(calls[2].kind, Kind::StrokePath);
+  EXPECT_EQ(calls[2].path.steps(), lines({{500, 400}, {515, 380}}));
+  EXPECT_EQ(calls[2].lineWidth, 2);
+  EXPECT_EQ(calls[3].kind, Kind::Circle);
+  EXPECT_EQ(calls[3].x, 515);
+  EXPECT_EQ(calls[3].y, 380);
+  EXPECT_EQ(calls[4].kind, Kind::Circle);
+  EXPECT_EQ(calls[4].x, 500);
+
+  // A vertical hole has none.
+  const HoleList vertical = {verticalHole("1", 0, 0)};
+  EXPECT_TRUE(callsOfKind(draw(sceneOf(vertical)), Kind::StrokePath).empty());
+}
+
+// --- Labels -----------------------------------------------------------------------
+
+struct LabelCase {
+  bool DisplayOptions::*option;
+  void (*set)(BlastHole&);
+  const char* text;
+};
+
+TEST(HoleLabels, TextsAreRoundedHalfAwayFromZeroOnTheStoredValue) {
+  const LabelCase cases[] = {
+      {&DisplayOptions::display3, [](BlastHole& h) { h.holeAngle = 2.5; }, "3"},
+      {&DisplayOptions::display4, [](BlastHole& h) { h.holeAngle = 2.5; }, "87"},
+      {&DisplayOptions::display4, [](BlastHole& h) { h.holeAngle = 2.4; }, "88"},
+      {&DisplayOptions::display5, [](BlastHole& h) { h.holeBearing = 359.96; }, "360.0"},
+      {&DisplayOptions::display5, [](BlastHole& h) { h.holeBearing = 0.05; }, "0.1"},
+      {&DisplayOptions::display2, [](BlastHole& h) { h.holeLengthCalculated = 12; }, "12.0"},
+      {&DisplayOptions::display2A, [](BlastHole& h) { h.holeDiameter = 2.5; }, "3"},
+      {&DisplayOptions::display2A, [](BlastHole& h) { h.holeDiameter = 0; }, "0"},
+      {&DisplayOptions::display9, [](BlastHole& h) { h.startXLocation = 0.125; }, "0.13"},
+      // 1.005 is stored a little below 1.005.
+      {&DisplayOptions::display9, [](BlastHole& h) { h.startXLocation = 1.005; }, "1.00"},
+      {&DisplayOptions::display10, [](BlastHole& h) { h.startYLocation = -2.5; }, "-2.50"},
+      {&DisplayOptions::display11, [](BlastHole& h) { h.startZLocation = 312.5; }, "312.50"},
+      {&DisplayOptions::display6A, [](BlastHole& h) { h.holeTime.reset(); }, "null"},
+      {&DisplayOptions::display6A, [](BlastHole& h) { h.holeTime = 67; }, "67"},
+      {&DisplayOptions::display13, [](BlastHole& h) { h.measuredLength = 12.5; }, "12.5"},
+      {&DisplayOptions::display13, [](BlastHole& h) { h.measuredLength = 0; }, "0"},
+      {&DisplayOptions::display14, [](BlastHole& h) { h.measuredMass = 1e-7; }, "1e-7"},
+      {&DisplayOptions::display12, [](BlastHole& h) { h.holeType = "Buffer"; }, "Buffer"},
+      {&DisplayOptions::display15, [](BlastHole& h) { h.measuredComment = "wet"; }, "wet"},
+      {&DisplayOptions::display1, [](BlastHole& h) { h.holeID = "A12"; }, "A12"},
+  };
+  for (const LabelCase& c : cases) {
+    HoleList points = {verticalHole("1", 0, 0)};
+    c.set(points[0]);
+    Scene scene = sceneOf(points);
+    scene.display.*c.option = true;
+    const RecordingCanvas canvas = draw(scene);
+    EXPECT_EQ(texts(canvas), (std::vector<std::string>{"Holes Displayed: 1", c.text}))
+        << "expected " << c.text;
+  }
+}
+
+TEST(HoleLabels, AnchorsAlignmentColoursAndOrder) {
+  // Collar (10.25, 20.75) is at (551.25, 296.25) on the surface; toe 1 m east of it.
+  HoleList points = {makeHole("7", 10.25, 20.75, 100, 11.25, 20.75, 88, 115)};
+  BlastHole& hole = points[0];
+  hole.holeType = "Production";
+  hole.measuredLength = 11.5;
+  hole.measuredMass = 240;
+  hole.measuredComment = "ok";
+  hole.holeTime = 25;
+  Scene scene = sceneOf(points);
+  for (const DisplayOptionInfo& info : displayOptionTable()) scene.display.*info.flag = true;
+  scene.display.display5A = scene.display.display6 = false;  // no tie here
+  scene.display.display8 = scene.display.display8A = scene.display.display8B = false;
+  scene.display.display8C = false;
+  const RecordingCanvas canvas = draw(scene);
+  const std::vector<CanvasCall> labels = callsOfKind(canvas, Kind::Text);
+  ASSERT_EQ(labels.size(), 15u);  // the count, drawn before the (last) hole, and 14 labels
+  EXPECT_EQ(labels[0].text, "Holes Displayed: 1");
+  // o = int(0.115 * 2 * 5) = 1, F = 10: right of collar at 552, left at 550; top
+  // int(296.25 - 1), middle int(296.25 + 5), bottom int(296.25 + 1 + 10); left of toe
+  // at int(556.25) - 1.
+  struct Expected {
+    std::string text;
+    double anchorX;
+    double y;
+    bool rightAligned;
+    Colour colour;
+  };
+  const Expected expected[] = {
+      {"7", 552, 295, false, kLight.textFillColour},
+      {"115", 552, 301, false, colours::kGreen},
+      {"12.0", 552, 307, false, kLight.depthColour},
+      {"5", 550, 295, true, kLight.angleDipColour},  // angle 4.76 degrees
+      {"85", 555, 295, true, kLight.angleDipColour},
+      {"90.0", 555, 307, true, colours::kRed},
+      {"25", 550, 301, true, colours::kRed},
+      {"10.25", 550, 295, true, kLight.textFillColour},
+      {"20.75", 550, 301, true, kLight.textFillColour},
+      {"100.00", 550, 307, true, kLight.textFillColour},
+      {"Production", 552, 301, false, colours::kGreen},
+      {"11.5", 550, 307, true, colours::kMeasuredLength},
+      {"240", 550, 295, true, colours::kMeasuredMass},
+      {"ok", 552, 301, false, colours::kMeasuredComment},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const Expected& e = expected[i];
+    const CanvasCall& call = labels[i + 1];
+    EXPECT_EQ(call.text, e.text);
+    const double width = RecordingCanvas::kAdvance * 8 * static_cast<double>(call.text.size());
+    EXPECT_EQ(call.x + (e.rightAligned ? width : 0), e.anchorX) << call.text;
+    EXPECT_EQ(call.y, e.y) << call.text;
+    EXPECT_EQ(call.colour, e.colour) << call.text;
+    EXPECT_EQ(call.pixelSize, 8) << call.text;  // int(F - 2)
+  }
+}
+
+TEST(HoleLabels, LabelsNeedAFontSizeAboveThreePixels) {
+  struct SizeCase {
+    double fontSize;
+    int labelSize;  // 0: no labels
+  };
+  const SizeCase cases[] = {{10, 8}, {11.7, 9}, {3, 1}, {2.9, 0}, {2, 0}, {-4, 0}};
+  for (const SizeCase& c : cases) {
+    HoleList points = {verticalHole("1", 0, 0), verticalHole("2", 3, 0)};
+    points[1].fromHoleID = "P:::1";
+    Scene scene = sceneOf(points);
+    scene.view.currentFontSize = c.fontSize;
+    scene.display.display1 = scene.display.display6 = scene.display.display9 = true;
+    scene.display.display5A = true;
+    const RecordingCanvas canvas = draw(scene);
+    std::vector<int> sizes;
+    for (const CanvasCall& call : callsOfKind(canvas, Kind::Text)) {
+      if (call.pixelSize != 18) sizes.push_back(call.pixelSize);
+    }
+    if (c.labelSize == 0) {
+      EXPECT_TRUE(sizes.empty()) << c.fontSize;
+    } else {
+      EXPECT_EQ(sizes, std::vector<int>(5, c.labelSize)) << c.fontSize;
+    }
+    // The tie arrow does not depend on the label size.
+    EXPECT_EQ(callsOfKind(canvas, Kind::FillPath).size(), 1u) << c.fontSize;
+  }
+}
+
+// --- Ties -------------------------------------------------------------------------
+
+TEST(Ties, AStartHoleGetsAHouseUnderItsCollarAndItsDelayBesideIt) {
+  HoleList points = {verticalHole("1", 0, 0)};
+  points[0].fromHoleID = "P:::1";
+  points[0].timingDelayMilliseconds = 17;
+  Scene scene = sceneOf(points);
+  scene.display.display5A = scene.display.display6 = true;
+  const RecordingCanvas canvas = draw(scene);
+  const std::vector<CanvasCall> strokes = callsOfKind(canvas, Kind::StrokePath);
+  ASSERT_EQ(strokes.size(), 2u);
+  EXPECT_EQ(strokes[0].path.steps(), lines({{500, 400}, {500, 400}}));
+  EXPECT_EQ(strokes[0].colour, colours::kRed);
+  EXPECT_EQ(strokes[0].lineWidth, 2);
+  // W = 3 / 4 * 5 = 3.75: the house reaches W / 2 to the sides, W and 1.5 W down.
+  EXPECT_EQ(strokes[1].path.steps(), lines({{500, 400},
+                                            {498.125, 403.75},
+                                            {498.125, 405.625},
+                                            {501.875, 405.625},
+                                            {501.875, 403.75}},
+                                           true));
+  EXPECT_EQ(strokes[1].lineWidth, 2);
+  EXPECT_TRUE(callsOfKind(canvas, Kind::FillPath).empty());
+  // Horizontal delay text, F pixels left of the collar and 3 above it.
+  const std::vector<CanvasCall>& calls = canvas.calls();
+  const long text = firstCall(canvas, [](const CanvasCall& c) { return c.text == "17"; });
+  ASSERT_GE(text, 3);
+  EXPECT_EQ(calls[text - 3].kind, Kind::Save);
+  EXPECT_EQ(calls[text - 2].kind, Kind::Translate);
+  EXPECT_EQ(calls[text - 2].x, 500);
+  EXPECT_EQ(calls[text - 2].y, 400);
+  EXPECT_EQ(calls[text - 1].angle, 0);
+  EXPECT_EQ(calls[text].x, -10);
+  EXPECT_EQ(calls[text].y, -3);
+  EXPECT_EQ(calls[text].colour, colours::kRed);
+  EXPECT_EQ(calls[text + 1].kind, Kind::Restore);
+}
+
+TEST(Ties, ATieEndsInAHeadOnItsHoleWithTheDelayAlongIt) {
+  HoleList points = {verticalHole("1", 0, 0), verticalHole("2", 3.1, -4.1)};
+  points[1].fromHoleID = "P:::1";
+  points[1].timingDelayMilliseconds = 42;
+  points[1].colourHexDecimal = "#00FF00";
+  Scene scene = sceneOf(points);
+  scene.display.display5A = scene.display.display6 = true;
+  const RecordingCanvas canvas = draw(scene);
+  const Colour green{0, 255, 0};
+  // Collars (500, 400) and (515.5, 420.5) cut to whole pixels.
+  const std::vector<CanvasCall> strokes = callsOfKind(canvas, Kind::StrokePath);
+  ASSERT_EQ(strokes.size(), 1u);
+  EXPECT_EQ(strokes[0].path.steps(), lines({{500, 400}, {515, 420}}));
+  EXPECT_EQ(strokes[0].colour, green);
+  const std::vector<CanvasCall> heads = callsOfKind(canvas, Kind::FillPath);
+  ASSERT_EQ(heads.size(), 1u);
+  EXPECT_EQ(heads[0].colour, green);
+  const std::vector<PathStep>& head = heads[0].path.steps();
+  ASSERT_EQ(head.size(), 4u);
+  EXPECT_EQ(head[0].x, 515);  // the tip on the hole
+  EXPECT_EQ(head[0].y, 420);
+  // The base is centred 2 W = 7.5 pixels back along the tie (3-4-5 triangle) and
+  // reaches W to either side.
+  EXPECT_NEAR((head[1].x + head[2].x) / 2, 515 - 7.5 * 0.6, 1e-9);
+  EXPECT_NEAR((head[1].y + head[2].y) / 2, 420 - 7.5 * 0.8, 1e-9);
+  EXPECT_NEAR(std::hypot(head[1].x - head[2].x, head[1].y - head[2].y), 7.5, 1e-9);
+  EXPECT_EQ(head[3].kind, PathStep::Kind::Close);
+
+  const long text = firstCall(canvas, [](const CanvasCall& c) { return c.text == "42"; });
+  ASSERT_GE(text, 3);
+  const std::vector<CanvasCall>& calls = canvas.calls();
+  EXPECT_EQ(calls[text - 2].x, 507.5);
+  EXPECT_EQ(calls[text - 2].y, 410);
+  EXPECT_NEAR(calls[text - 1].angle, std::atan2(20, 15), 1e-12);
+  EXPECT_EQ(calls[text].x, -10);
+  EXPECT_EQ(calls[text].colour, green);
+}
+
+TEST(Ties, TheSourceIsTheFirstHoleOfThatNameAndAMissingSourceDrawsNothing) {
+  HoleList points = {verticalHole("1", 0, 0), verticalHole("1", 10, 0), verticalHole("2", 3, 0),
+                     verticalHole("3", 6, 0), verticalHole("1", 20, 0, "Q")};
+  points[2].fromHoleID = "P:::1";
+  points[3].fromHoleID = "P:::9";  // not loaded
+  points[4].fromHoleID = "Q:::1:::extra";
+  Scene scene = sceneOf(points);
+  scene.display.display5A = scene.display.display6 = true;
+  const RecordingCanvas canvas = draw(scene);
+  std::vector<std::vector<PathStep>> tieLines;
+  for (const CanvasCall& call : callsOfKind(canvas, Kind::StrokePath)) {
+    if (call.path.steps().size() == 2) tieLines.push_back(call.path.steps());
+  }
+  // The two holes of blast P named 1 have empty sources (no hole named ""), so only
+  // hole 2 (from the first P:::1) and Q:::1 (a start hole) are tied.
+  ASSERT_EQ(tieLines.size(), 2u);
+  EXPECT_EQ(tieLines[0], lines({{500, 400}, {515, 400}}));
+  EXPECT_EQ(tieLines[1], lines({{600, 400}, {600, 400}}));
+  EXPECT_EQ(texts(canvas).size(), 3u);  // two delays and the count
+}
+
+TEST(Ties, AnUnreadableTieColourIsDrawnInTheThemesOutlineColour) {
+  for (const bool dark : {false, true}) {
+    HoleList points = {verticalHole("1", 0, 0), verticalHole("2", 3, 0)};
+    points[1].fromHoleID = "P:::1";
+    points[1].colourHexDecimal = "not a colour";
+    Scene scene = sceneOf(points);
+    scene.dark = dark;
+    scene.display.display5A = true;
+    const RecordingCanvas canvas = draw(scene);
+    const std::vector<CanvasCall> heads = callsOfKind(canvas, Kind::FillPath);
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0].colour, themeColours(dark).strokeColour);
+  }
+}
+
+// --- Selection and highlights ------------------------------------------------------
+
+TEST(Selection, HighlightsAndCaptions) {
+  struct SelectionCase {
+    const char* name;
+    bool pending;
+    SelectionCaption caption;
+    Colour fill;
+    Colour outline;
+    const char* text;  // "" for none
+  };
+  const SelectionCase cases[] = {
+      {"editing", false, SelectionCaption::Editing, colours::kSelectedFill,
+       colours::kSelectedOutline, "Editing Selected Hole: 2 in: P"},
+      {"second tie hole", false, SelectionCaption::SecondHole, colours::kSelectedFill,
+       colours::kSelectedOutline, "2nd Selected Hole: 2 in: P"},
+      {"no caption", false, SelectionCaption::None, colours::kSelectedFill,
+       colours::kSelectedOutline, ""},
+      {"first tie hole", true, SelectionCaption::SecondHole, colours::kFirstSelectedFill,
+       colours::kFirstSelectedOutline, "1st Selected Hole: 2 in: P"},
+  };
+  for (const SelectionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HoleList points = {verticalHole("2", 0, 0), verticalHole("2", 3, 0)};
+    Scene scene = sceneOf(points);
+    scene.view.currentScale = 50;
+    scene.selectedHole = 1;  // the second record of that name
+    scene.tieSourcePending = c.pending;
+    scene.selectionCaption = c.caption;
+    const RecordingCanvas canvas = draw(scene);
+    const long highlight = firstCall(canvas, [](const CanvasCall& call) {
+      return call.kind == Kind::Circle && call.lineWidth == 5;
+    });
+    ASSERT_GE(highlight, 0);
+    const CanvasCall& circle = canvas.calls()[highlight];
+    EXPECT_EQ(circle.x, 650);
+    EXPECT_EQ(circle.radius, 10 + 12);  // int(115 / 900 * 2 * 50)
+    EXPECT_EQ(circle.fill, c.fill);
+    EXPECT_EQ(circle.outline, c.outline);
+    const std::vector<CanvasCall> captions = callsOfKind(canvas, Kind::Text);
+    if (*c.text == 0) {
+      EXPECT_EQ(captions.size(), 1u);  // the count only
+    } else {
+      ASSERT_EQ(captions.size(), 2u);
+      const CanvasCall& caption = captions[1];
+      EXPECT_EQ(caption.text, c.text);
+      EXPECT_EQ(caption.x, 2);
+      EXPECT_EQ(caption.y, 20);
+      EXPECT_EQ(caption.pixelSize, 18);
+      EXPECT_EQ(caption.colour, c.outline);
+      EXPECT_GT(highlight, firstCall(canvas,
+                                     [](const CanvasCall& call) {
+                                       return call.kind == Kind::Circle && call.x == 650 &&
+                                              call.lineWidth == 1;
+                                     }))
+          << "after the hole's toe";
+    }
+  }
+}
+
+TEST(Selection, AMultipleSelectionIsMatchedByNameAndCaptionedOnce) {
+  const HoleList points = {verticalHole("1", 0, 0), verticalHole("2", 3, 0),
+                           verticalHole("3", 6, 0), verticalHole("2", 9, 0, "Q")};
+  const HoleName selected[] = {{"P", "1"}, {"P", "3"}, {"Q", "2"}};
+  Scene scene = sceneOf(points);
+  scene.selectedMultipleHoles = selected;
+  const RecordingCanvas canvas = draw(scene);
+  std::vector<double> highlighted;
+  for (const CanvasCall& call : callsOfKind(canvas, Kind::Circle)) {
+    if (call.lineWidth == 5) {
+      highlighted.push_back(call.x);
+      EXPECT_EQ(call.fill, colours::kSelectedFill);
+      EXPECT_EQ(call.radius, 11);  // 10 + int(115 / 900 * 2 * 5)
+    }
+  }
+  EXPECT_EQ(highlighted, (std::vector<double>{500, 530, 545}));
+  const CanvasCall caption = textCall(canvas, "Editing Selected Holes: 3");
+  EXPECT_EQ(caption.colour, colours::kSelectedFill);
+  EXPECT_EQ(texts(canvas).size(), 2u);
+}
+
+TEST(Highlights, PlaybackAndChartHighlightsDifferInSizeAndColour) {
+  const HoleList points = {verticalHole("1", 0, 0), verticalHole("2", 3, 0)};
+  const HoleName fired[] = {{"P", "2"}};
+  for (const bool playing : {true, false}) {
+    Scene scene = sceneOf(points);
+    scene.view.currentScale = 50;
+    scene.isPlaying = playing;
+    scene.timingWindowHolesSelected = fired;
+    const RecordingCanvas canvas = draw(scene);
+    std::vector<CanvasCall> highlights;
+    for (const CanvasCall& call : callsOfKind(canvas, Kind::Circle)) {
+      if (call.lineWidth == 5) highlights.push_back(call);
+    }
+    ASSERT_EQ(highlights.size(), 1u);
+    EXPECT_EQ(highlights[0].x, 650);
+    if (playing) {
+      EXPECT_EQ(highlights[0].radius, 10 + 28);  // int(115 / 400 * 2 * 50)
+      EXPECT_EQ(highlights[0].fill, colours::kPlaybackHighlight);
+      EXPECT_EQ(highlights[0].outline, colours::kPlaybackHighlight);
+    } else {
+      EXPECT_EQ(highlights[0].radius, 10 + 23);  // int(115 / 500 * 2 * 50)
+      EXPECT_EQ(highlights[0].fill, colours::kRed);
+    }
+  }
+}
+
+// --- The pass ---------------------------------------------------------------------
+
+TEST(RenderPass, LayersComeInOrder) {
+  const HoleList points = {verticalHole("1", 0, 0)};
+  const std::vector<std::vector<ContourSegment>> contours = {{{{0, 0}, {5, 5}}}};
+  const std::vector<DirectionArrow> arrows = {{1, 1, 3, 1, "goldenrod", 2}};
+  Scene scene = sceneOf(points);
+  scene.display.display8 = scene.display.display8A = scene.display.display8B = true;
+  scene.display.display8C = true;
+  scene.contourLinesArray = contours;
+  scene.directionArrows = arrows;
+  const RecordingCanvas canvas = draw(scene);
+  const long clear = firstCall(canvas, [](const CanvasCall& c) { return c.kind == Kind::Clear; });
+  const long slope =
+      firstCall(canvas, [](const CanvasCall& c) { return c.text == "Legend Slope"; });
+  const long relief =
+      firstCall(canvas, [](const CanvasCall& c) { return c.text == "Legend Relief"; });
+  const long arrow = firstCall(canvas, [](const CanvasCall& c) {
+    return c.kind == Kind::FillPath && c.colour == colours::kGoldenrod;
+  });
+  const long contour = firstCall(canvas, [](const CanvasCall& c) {
+    return c.kind == Kind::StrokePath && c.colour == colours::kMagenta;
+  });
+  const long hole = firstCall(canvas, [](const CanvasCall& c) { return c.kind == Kind::Circle; });
+  EXPECT_EQ(clear, 0);
+  EXPECT_LT(clear, slope);
+  EXPECT_LT(slope, relief);
+  EXPECT_LT(relief, arrow);
+  EXPECT_LT(arrow, contour);
+  EXPECT_LT(contour, hole);
+  EXPECT_EQ(canvas.calls()[contour].lineWidth, 3);
+  EXPECT_EQ(canvas.calls()[contour].path.steps(), lines({{500, 400}, {525, 375}}));
+  // The arrow is outlined after it is filled, 1 pixel wide in the outline colour.
+  EXPECT_EQ(canvas.calls()[arrow + 1].kind, Kind::StrokePath);
+  EXPECT_EQ(canvas.calls()[arrow + 1].lineWidth, 1);
+  EXPECT_EQ(canvas.calls()[arrow + 1].colour, kLight.strokeColour);
+}
+
+TEST(RenderPass, FirstMovementArrowTakesItsSizeFromTheSlider) {
+  const std::vector<DirectionArrow> arrows = {{0, 0, -2, 0, "goldenrod", 2}};
+  Scene scene = sceneOf({});
+  scene.display.display8C = true;
+  scene.directionArrows = arrows;
+  scene.sliders.firstMovementSize = 4;  // W = 4 / 4 * 5 = 5
+  const RecordingCanvas canvas = draw(scene);
+  const std::vector<CanvasCall> fills = callsOfKind(canvas, Kind::FillPath);
+  ASSERT_EQ(fills.size(), 1u);
+  // From (500, 400) west to (490, 400): head 2 W = 10 long, 2 W wide; tail 0.7 W.
+  const std::vector<PathStep> expected = lines({{500, 401.75},
+                                                {500, 401.75},
+                                                {500, 405},
+                                                {490, 400},
+                                                {500, 395},
+                                                {500, 398.25},
+                                                {500, 398.25}},
+                                               true);
+  const std::vector<PathStep>& got = fills[0].path.steps();
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i + 1 < got.size(); ++i) {
+    EXPECT_NEAR(got[i].x, expected[i].x, 1e-9) << i;
+    EXPECT_NEAR(got[i].y, expected[i].y, 1e-9) << i;
+  }
+}
+
+TEST(RenderPass, TheThemeChoosesEveryColour) {
+  for (const bool dark : {false, true}) {
+    const ThemeColours theme = themeColours(dark);
+    HoleList points = {makeHole("1", 0, 0, 100, 3, 0, 90, 115)};
+    points[0].fromHoleID = "P:::1";
+    Scene scene = sceneOf(points);
+    scene.dark = dark;
+    scene.display.display1 = scene.display.display2 = scene.display.display3 = true;
+    scene.display.display8A = true;
+    const RecordingCanvas canvas = draw(scene);
+    EXPECT_EQ(canvas.calls()[0].colour, theme.background);
+    const std::vector<CanvasCall> circles = callsOfKind(canvas, Kind::Circle);
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_EQ(circles[0].fill, theme.transparentFillColour);
+    EXPECT_EQ(circles[1].fill, theme.fillColour);
+    EXPECT_EQ(circles[1].outline, theme.strokeColour);
+    EXPECT_EQ(textCall(canvas, "1").colour, theme.textFillColour);
+    EXPECT_EQ(textCall(canvas, fixedDecimals(points[0].holeLengthCalculated, 1)).colour,
+              theme.depthColour);
+    EXPECT_EQ(textCall(canvas, "17").colour, theme.angleDipColour);
+    EXPECT_EQ(textCall(canvas, "Legend Slope").colour, theme.strokeColour);
+    EXPECT_EQ(callsOfKind(canvas, Kind::StrokePath)[0].colour, theme.strokeColour);  // track
+  }
+  EXPECT_EQ(kLight.background, (Colour{255, 255, 255}));
+  EXPECT_EQ(kDark.background, (Colour{0, 0, 0}));
+  EXPECT_EQ(kLight.fillColour, (Colour{211, 211, 211}));
+  EXPECT_EQ(kDark.fillColour, (Colour{169, 169, 169}));
+  EXPECT_EQ(kLight.transparentFillColour, (Colour{128, 255, 0, 0.3}));
+  EXPECT_EQ(kDark.transparentFillColour, (Colour{0, 128, 255, 0.3}));
+  EXPECT_EQ(kLight.depthColour, (Colour{0, 0, 255}));
+  EXPECT_EQ(kDark.depthColour, (Colour{0, 255, 255}));
+  EXPECT_EQ(kLight.angleDipColour, (Colour{255, 140, 0}));
+  EXPECT_EQ(kDark.angleDipColour, (Colour{255, 165, 0}));
+}
+
+TEST(RenderPass, TheHoleCountSitsUnderTheLastHoleAndTheFontSizeIsHandedBack) {
+  const HoleList points = {verticalHole("1", 0, 0), verticalHole("2", 3, 0),
+                           verticalHole("3", 6, 0)};
+  Scene scene = sceneOf(points);
+  scene.view.currentFontSize = 12.34;
+  DrawResult result;
+  const RecordingCanvas canvas = draw(scene, &result);
+  const long count = firstCall(canvas, [](const CanvasCall& c) { return c.kind == Kind::Text; });
+  ASSERT_GE(count, 0);
+  const CanvasCall& text = canvas.calls()[count];
+  EXPECT_EQ(text.text, "Holes Displayed: 3");
+  EXPECT_EQ(text.x, 10);
+  EXPECT_EQ(text.y, 780);
+  EXPECT_EQ(text.pixelSize, 18);
+  EXPECT_EQ(text.colour, colours::kRed);
+  EXPECT_EQ(callsOfKind(canvas, Kind::Text).size(), 1u);
+  // Over the first two holes, under the third.
+  EXPECT_EQ(canvas.calls()[count - 1].x, 515);
+  EXPECT_EQ(canvas.calls()[count + 1].x, 530);
+  EXPECT_EQ(result.fontSliderValue, 12.34);
+  EXPECT_EQ(result.fontSliderCaption, "Font Size: 12.3px");
+
+  const RecordingCanvas empty = draw(sceneOf({}), &result);
+  EXPECT_EQ(empty.calls().size(), 1u);  // the background only
+  EXPECT_FALSE(result.fontSliderValue);
+}
+
+TEST(Legends, RowsTextsAndSquares) {
+  struct LegendCase {
+    void (*draw)(Canvas&, const Colour&, double);
+    const char* title;
+    std::vector<std::string> rows;
+    double squareX;
+  };
+  const LegendCase cases[] = {
+      {drawLegend,
+       "Legend Slope",
+       {"0°-5°", "5°-7°", "7°-9°", "9°-12°", "12°-15°", "15°-17°", "17°-20°", "20°+"},
+       60},
+      {drawReliefLegend,
+       "Legend Relief",
+       {"0ms/m - 4ms/m", "4ms/m - 7ms/m", "7ms/m - 10ms/m", "10ms/m - 13ms/m", "13ms/m - 16ms/m",
+        "16ms/m - 19ms/m", "19ms/m - 22ms/m", "22ms/m - 25ms/m", "25ms/m - 30ms/m",
+        "30ms/m - 40ms/m", "40ms/m above"},
+       130},
+  };
+  const Colour white{255, 255, 255};
+  for (const LegendCase& c : cases) {
+    RecordingCanvas canvas;
+    c.draw(canvas, white, 600);  // H / 2 = 300
+    const std::vector<CanvasCall> textCalls = callsOfKind(canvas, Kind::Text);
+    const std::vector<CanvasCall> squares = callsOfKind(canvas, Kind::FillRect);
+    ASSERT_EQ(textCalls.size(), c.rows.size() + 1);
+    ASSERT_EQ(squares.size(), c.rows.size());
+    EXPECT_EQ(textCalls[0].text, c.title);
+    EXPECT_EQ(textCalls[0].y, 230);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      const CanvasCall& text = textCalls[i + 1];
+      EXPECT_EQ(text.text, c.rows[i]);
+      EXPECT_EQ(text.x, 10);
+      EXPECT_EQ(text.y, 260 + 30.0 * static_cast<double>(i));
+      EXPECT_EQ(text.pixelSize, 14);
+      EXPECT_EQ(text.colour, white);
+      EXPECT_EQ(squares[i].x, c.squareX);
+      EXPECT_EQ(squares[i].y, text.y - 15);
+      EXPECT_EQ(squares[i].width, 20);
+      EXPECT_EQ(squares[i].height, 20);
+    }
+  }
+  EXPECT_EQ(slopeLegendRows()[0].colour, (Colour{51, 139, 255}));
+  EXPECT_EQ(slopeLegendRows()[7].colour, (Colour{153, 0, 76}));
+  EXPECT_EQ(reliefLegendRows()[3].colour, (Colour{255, 255, 50}));
+  EXPECT_EQ(reliefLegendRows()[10].colour, (Colour{75, 0, 150}));
+}
+
+TEST(RenderPass, SkipsOnlyHolesNoMarkOfWhichReachesTheSurface) {
+  HoleList points = {
+      verticalHole("far", -500, 0),           // 2500 pixels left
+      verticalHole("LONGHOLENAME", -102, 0),  // its label reaches in from the left
+      verticalHole("in", 0, 0),               // in the middle
+      verticalHole("below", 0, -81),          // 5 pixels under the bottom edge
+      verticalHole("east", 1000, 0),          // far right, tied from far left
+      verticalHole("toe", 0, 200, "P"),       // collar above, toe in view
+  };
+  points[4].fromHoleID = "P:::far";
+  points[5].endYLocation = 70;
+  Scene scene = sceneOf(points);
+  scene.display.display1 = scene.display.display5A = true;
+  DrawResult skipping;
+  const RecordingCanvas canvas = draw(scene, &skipping);
+  // The label of "below" rises into view; "east" is reached by its tie.
+  EXPECT_EQ(skipping.holesDrawn, 5u);
+  std::vector<std::string> labels = texts(canvas);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "far"), 0);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "LONGHOLENAME"), 1);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "east"), 1);
+
+  RecordingCanvas everything;
+  const DrawResult all = drawData(everything, scene, {.skipHolesOffSurface = false});
+  EXPECT_EQ(all.holesDrawn, 6u);
+}
+
+}  // namespace
+}  // namespace pelta
