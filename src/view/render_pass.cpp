@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 
 #include "model/number_text.h"
 #include "view/hole_glyphs.h"
 #include "view/hole_key_index.h"
 #include "view/legends.h"
+#include "view/tie_sources.h"
 #if PELTA_SURFACE_MAPS
 #include "view/surface_maps.h"
 #endif
@@ -21,18 +23,59 @@ constexpr int kCaptionPixelSize = 18;
 constexpr double kCaptionX = 2;
 constexpr double kCaptionY = 20;
 
-// Bounds of text extents, in multiples of the pixel size, used only to decide that a
-// label cannot reach the surface. Arial's widest character is about 1.02 em wide and
-// every character takes at least one byte, so 1.25 em per byte is safe.
-constexpr double kAdvancePerByte = 1.25;
-constexpr double kAscent = 1.25;
-constexpr double kDescent = 0.5;
-// The longest number label: fixed decimals below 1e21 or the shortest form above.
-constexpr std::size_t kNumberTextBytes = 28;
+// Bounds of the extents of label texts, used only to decide that a label cannot
+// reach the surface. Arial's digits are 0.556 em wide, its widest lower-case letter
+// 0.833 em, capital 0.944 em and other character ('@') 1.015 em; a byte of a longer
+// character is given 1.25 em, as a fallback font may be wider. A pixel per character
+// covers hinting. Number labels are at most 28 characters of digits, signs, points
+// and exponents.
+constexpr std::size_t kNumberTextChars = 28;
+constexpr std::size_t kDelayTextChars = 20;
+
+double textReach(std::string_view text, int size) {
+  double ems = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      ems += 0.6;
+    } else if (c >= 'a' && c <= 'z') {
+      ems += 0.9;
+    } else if (c >= 'A' && c <= 'Z') {
+      ems += 1.0;
+    } else if (static_cast<unsigned char>(c) < 0x80) {
+      ems += 1.05;
+    } else {
+      ems += 1.25;
+    }
+  }
+  return ems * size + static_cast<double>(text.size()) + 2;
+}
+
+double numberReach(std::size_t chars, int size) {
+  return static_cast<double>(chars) * (0.6 * size + 1) + 2;
+}
+
+double ascentReach(int size) { return 1.5 * size + 2; }
+double descentReach(int size) { return 0.6 * size + 2; }
 
 // int(): the whole part of an offset. A value that is not a number (a hole whose
 // diameter is not a number) gives no offset, so its labels and highlights still show.
 double wholeOffset(double value) { return std::isfinite(value) ? std::trunc(value) : 0; }
+
+// The sweep over every hole reads the first 200 bytes of each record, which is
+// bound by memory; asking for them a few holes ahead keeps the loads overlapping.
+constexpr std::size_t kPrefetchAhead = 8;
+
+void prefetchHole(const BlastHole& hole) {
+#if defined(__GNUC__)
+  const char* bytes = reinterpret_cast<const char*>(&hole);
+  for (std::size_t offset = 0; offset < offsetof(BlastHole, timingDelayMilliseconds);
+       offset += 64) {
+    __builtin_prefetch(bytes + offset);
+  }
+#else
+  (void)hole;
+#endif
+}
 
 bool finite(const SurfacePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -93,7 +136,12 @@ class HolePass {
         tieHalfWidth_(scene.sliders.connScale / 4 * scene.view.currentScale),
         multiple_(scene.selectedMultipleHoles),
         highlighted_(scene.timingWindowHolesSelected) {
-    if (display_.display5A || display_.display6) index_.emplace(scene.points);
+    if (display_.display5A || display_.display6) {
+      sources_ = scene.tieSources != nullptr ? scene.tieSources : &ownSources_;
+      if (sources_->size() != scene.points.size() || sources_ == &ownSources_) {
+        sources_->resolve(scene.points);
+      }
+    }
     const bool labels = labelSize_ >= 1;
     rightNumbers_ = labels && (display_.display2A || display_.display2);
     leftNumbers_ = labels && (display_.display3 || display_.display4 || display_.display5 ||
@@ -101,20 +149,38 @@ class HolePass {
                               display_.display11 || display_.display13 || display_.display14);
     anyLabel_ = labels && (rightNumbers_ || leftNumbers_ || display_.display1 ||
                            display_.display12 || display_.display15);
+    diameterToPixels_ = scene.sliders.holeScale * scene.view.currentScale / 1000;
+    fixedGlyphReach_ = std::max(
+        {std::fabs(std::trunc(0.2 * scene.sliders.holeScale * scene.view.currentScale)) + 1, 6.0,
+         std::fabs(scene.sliders.toeSize * scene.view.currentScale) + 1});
+    if (labels) {
+      leftText_ = leftNumbers_ ? numberReach(kNumberTextChars, labelSize_) : 0;
+      verticalText_ = std::fabs(scene.view.currentFontSize) + ascentReach(labelSize_) +
+                      descentReach(labelSize_) + 2;
+    }
+    topRow_ = display_.display1 || display_.display3 || display_.display4 || display_.display9 ||
+              display_.display14;
+    middleRow_ = display_.display2A || display_.display6A || display_.display10 ||
+                 display_.display12 || display_.display15;
+    bottomRow_ = display_.display2 || display_.display5 || display_.display11 || display_.display13;
   }
 
   DrawResult run() {
     DrawResult result;
     const std::span<const BlastHole> points = scene_.points;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    sweep();
+    bool countDrawn = false;
+    for (const std::size_t i : visible_) {
       // The count is drawn before every hole; only its last drawing, just before the
       // last hole, shows, so it is drawn once there.
       if (i + 1 == points.size()) {
-        glyphs_.canvas().fillText(10, view_.surfaceHeight - 20, holesDisplayedText(points.size()),
-                                  kCaptionPixelSize, colours::kRed);
+        drawCount();
+        countDrawn = true;
       }
-      if (drawHole(i)) ++result.holesDrawn;
+      drawHole(i);
     }
+    if (!points.empty() && !countDrawn) drawCount();
+    result.holesDrawn = visible_.size();
     if (!points.empty()) {
       result.fontSliderValue = view_.currentFontSize;
       result.fontSliderCaption = "Font Size: " + fixedDecimals(view_.currentFontSize, 1) + "px";
@@ -123,10 +189,41 @@ class HolePass {
   }
 
  private:
+  void drawCount() {
+    glyphs_.canvas().fillText(10, view_.surfaceHeight - 20,
+                              holesDisplayedText(scene_.points.size()), kCaptionPixelSize,
+                              colours::kRed);
+  }
+
+  // Decides which holes to draw, in list order. Where ties are shown it also checks
+  // that the tie sources still describe the list, and resolves them again if not.
+  void sweep() {
+    const std::span<const BlastHole> points = scene_.points;
+    visible_.clear();
+    bool resolved = sources_ == &ownSources_;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (i + kPrefetchAhead < points.size()) prefetchHole(points[i + kPrefetchAhead]);
+      const BlastHole& hole = points[i];
+      if (sources_ != nullptr && !sources_->matches(i, hole)) {
+        if (resolved) continue;  // cannot happen: resolved from this very list
+        sources_->resolve(points);
+        resolved = true;
+        visible_.clear();
+        multipleCaptionPlanned_ = false;
+        i = static_cast<std::size_t>(-1);
+        continue;
+      }
+      const SurfacePoint collar = collarOf(hole);
+      if (!finite(collar)) continue;
+      if (!options_.skipHolesOffSurface || marksReachSurface(i, collar)) visible_.push_back(i);
+    }
+  }
+
+ private:
   // The tie source of a hole, found as a scan from the list's start would find it.
-  std::optional<std::size_t> tieSource(const BlastHole& hole) const {
-    if (!index_) return std::nullopt;
-    return index_->findCombined(hole.fromHoleID);
+  std::optional<std::size_t> tieSource(std::size_t i) const {
+    if (sources_ == nullptr) return std::nullopt;
+    return sources_->sourceOf(i);
   }
 
   SurfacePoint collarOf(const BlastHole& hole) const {
@@ -138,22 +235,23 @@ class HolePass {
            box.top <= view_.surfaceHeight;
   }
 
-  // Whether any mark of the hole can reach the surface; `source` receives the tie's
-  // source when it was looked up.
-  bool marksReachSurface(std::size_t i, const SurfacePoint& collar, const SurfacePoint& toe,
-                         std::optional<std::optional<std::size_t>>& source) {
+  // Whether any mark of the hole can reach the surface.
+  bool marksReachSurface(std::size_t i, const SurfacePoint& collar) {
     const BlastHole& hole = scene_.points[i];
     if (scene_.selectedHole == i) return true;  // its caption is at the top of the surface
-    if (!multipleCaptionDrawn_ && multiple_.contains(hole)) return true;
+    if (!multipleCaptionPlanned_ && multiple_.contains(hole)) {
+      multipleCaptionPlanned_ = true;  // the first selected hole carries the caption
+      return true;
+    }
+    const SurfacePoint toe = worldToSurface(view_, hole.endXLocation, hole.endYLocation);
 
-    const double scale = view_.currentScale;
-    const double holeScale = scene_.sliders.holeScale;
+    // Sizes from the diameter, by a product rather than the pass's quotients: the
+    // extra pixel covers the difference.
     const double d = hole.holeDiameter;
-    const double o = std::fabs(wholeOffset(d / 1000 * holeScale * scale));
-    double glyph = std::max({o + 1, std::fabs(std::trunc(0.2 * holeScale * scale)) + 1, 6.0,
-                             std::fabs(scene_.sliders.toeSize * scale) + 1});
+    const double o = std::fabs(wholeOffset(d * diameterToPixels_)) + 1;
+    double glyph = std::max(o + 1, fixedGlyphReach_);
     if (!highlighted_.empty() || !multiple_.empty()) {
-      glyph = std::max(glyph, 10 + std::fabs(wholeOffset(d / 400 * holeScale * scale)) + 3.5);
+      glyph = std::max(glyph, 10 + std::fabs(wholeOffset(2.5 * d * diameterToPixels_)) + 4.5);
     }
     Box box{std::min(collar.x, toe.x), std::min(collar.y, toe.y), std::max(collar.x, toe.x),
             std::max(collar.y, toe.y)};
@@ -162,29 +260,61 @@ class HolePass {
     double right = glyph;
     double top = glyph;
     double bottom = glyph;
+    if (reachesSurface({box.left - left, box.top - top, box.right + right, box.bottom + bottom})) {
+      return true;
+    }
     if (anyLabel_) {
-      const double size = labelSize_;
-      std::size_t rightBytes = rightNumbers_ ? kNumberTextBytes : 0;
+      // Left-aligned labels start right of the collar, right-aligned ones end left of
+      // it or of the toe; each sits on one of three rows.
+      const int size = labelSize_;
+      std::size_t rightBytes = 0;
       if (display_.display1) rightBytes = std::max(rightBytes, hole.holeID.size());
       if (display_.display12) rightBytes = std::max(rightBytes, hole.holeType.size());
       if (display_.display15) rightBytes = std::max(rightBytes, hole.measuredComment.size());
-      const std::size_t leftBytes = leftNumbers_ ? kNumberTextBytes : 0;
-      right = std::max(right, o + static_cast<double>(rightBytes) * size * kAdvancePerByte + 2);
-      left = std::max(left, o + static_cast<double>(leftBytes) * size * kAdvancePerByte + 2);
-      top = std::max(top, o + size * kAscent + 2);
-      bottom = std::max(bottom, o + std::fabs(view_.currentFontSize) + size * kDescent + 2);
+      // Far from the surface by more than any text of that length could reach: done
+      // without looking at the characters.
+      const double roughRight = std::max(rightNumbers_ ? numberReach(kNumberTextChars, size) : 0.0,
+                                         static_cast<double>(rightBytes) * (1.25 * size + 1) + 2);
+      const double rough = std::max({roughRight, leftText_, verticalText_}) + o + 1;
+      if (reachesSurface({box.left - left - rough, box.top - top - rough, box.right + right + rough,
+                          box.bottom + bottom + rough})) {
+        double rightText = rightNumbers_ ? numberReach(kNumberTextChars, size) : 0;
+        if (display_.display1) rightText = std::max(rightText, textReach(hole.holeID, size));
+        if (display_.display12) rightText = std::max(rightText, textReach(hole.holeType, size));
+        if (display_.display15) {
+          rightText = std::max(rightText, textReach(hole.measuredComment, size));
+        }
+        right = std::max(right, o + rightText + 1);
+        left = std::max(left, o + leftText_ + 1);
+        const double halfF = std::trunc(view_.currentFontSize / 2);
+        const double wholeF = std::trunc(view_.currentFontSize);
+        const double ascent = ascentReach(size) + 1;
+        const double descent = descentReach(size) + 1;
+        if (topRow_) {
+          top = std::max(top, o + ascent);
+          bottom = std::max(bottom, descent - o);
+        }
+        if (middleRow_) {
+          top = std::max(top, ascent - halfF);
+          bottom = std::max(bottom, halfF + descent);
+        }
+        if (bottomRow_) {
+          top = std::max(top, ascent - o - wholeF);
+          bottom = std::max(bottom, o + wholeF + descent);
+        }
+      }
     }
     if (reachesSurface({box.left - left, box.top - top, box.right + right, box.bottom + bottom})) {
       return true;
     }
-    if (!index_) return false;
-    source = tieSource(hole);
-    if (!*source) return false;
-    const SurfacePoint from = collarOf(scene_.points[**source]);
+    const std::optional<std::size_t> source = tieSource(i);
+    if (!source) return false;
+    const SurfacePoint from = collarOf(scene_.points[*source]);
     if (!finite(from)) return false;
     double reach = 2.5 * std::fabs(tieHalfWidth_) + 2;
     if (display_.display6 && labelSize_ >= 1) {
-      reach += std::fabs(view_.currentFontSize) + 3 + (20 + 1) * labelSize_ * kAdvancePerByte + 2;
+      reach += std::fabs(view_.currentFontSize) + 3 + numberReach(kDelayTextChars, labelSize_) +
+               ascentReach(labelSize_);
     }
     return reachesSurface({std::min(from.x, collar.x) - reach, std::min(from.y, collar.y) - reach,
                            std::max(from.x, collar.x) + reach, std::max(from.y, collar.y) + reach});
@@ -217,13 +347,10 @@ class HolePass {
     }
   }
 
-  bool drawHole(std::size_t i) {
+  void drawHole(std::size_t i) {
     const BlastHole& hole = scene_.points[i];
     const SurfacePoint collar = collarOf(hole);
-    if (!finite(collar)) return false;
     const SurfacePoint toe = worldToSurface(view_, hole.endXLocation, hole.endYLocation);
-    std::optional<std::optional<std::size_t>> source;
-    if (options_.skipHolesOffSurface && !marksReachSurface(i, collar, toe, source)) return false;
 
     const double scale = view_.currentScale;
     const double holeScale = scene_.sliders.holeScale;
@@ -250,7 +377,7 @@ class HolePass {
                           scene_.sliders.toeSize * scale);
     }
 
-    drawLabels(hole, collar, toe, source);
+    drawLabels(i, hole, collar, toe);
 
     drawSelection(i, hole, collar);
 
@@ -264,11 +391,10 @@ class HolePass {
       glyphs_.drawHole(collar.x, collar.y, std::trunc(d / 1000 * scale * holeScale),
                        theme_.fillColour, theme_.strokeColour);
     }
-    return true;
   }
 
-  void drawLabels(const BlastHole& hole, const SurfacePoint& collar, const SurfacePoint& toe,
-                  std::optional<std::optional<std::size_t>>& source) {
+  void drawLabels(std::size_t i, const BlastHole& hole, const SurfacePoint& collar,
+                  const SurfacePoint& toe) {
     const bool labels = labelSize_ >= 1;
     const bool ties = display_.display5A || (display_.display6 && labels);
     if (!anyLabel_ && !ties) return;
@@ -322,9 +448,9 @@ class HolePass {
       }
     }
     if (ties) {
-      if (!source) source = tieSource(hole);
-      if (display_.display5A) drawTie(hole, collar, *source, true);
-      if (display_.display6 && labels) drawTie(hole, collar, *source, false);
+      const std::optional<std::size_t> source = tieSource(i);
+      if (display_.display5A) drawTie(hole, collar, source, true);
+      if (display_.display6 && labels) drawTie(hole, collar, source, false);
     }
     if (!labels) return;
     if (display_.display9) {
@@ -399,10 +525,20 @@ class HolePass {
   const double tieHalfWidth_;
   HoleNameSet multiple_;
   HoleNameSet highlighted_;
-  std::optional<HoleKeyIndex> index_;
+  TieSources ownSources_;
+  TieSources* sources_ = nullptr;  // while ties or their delays are shown
+  std::vector<std::size_t> visible_;
+  bool multipleCaptionPlanned_ = false;
   bool rightNumbers_ = false;
   bool leftNumbers_ = false;
   bool anyLabel_ = false;
+  double diameterToPixels_ = 0;  // collar radius per millimetre of diameter
+  double fixedGlyphReach_ = 0;   // the reach of crosses, squares and toe circles
+  double leftText_ = 0;          // the reach of right-aligned (number) labels
+  double verticalText_ = 0;      // the most a label reaches above or below its hole
+  bool topRow_ = false;          // rows of the labels shown: above, beside and below the collar
+  bool middleRow_ = false;
+  bool bottomRow_ = false;
   bool multipleCaptionDrawn_ = false;
   std::optional<std::string> tieColourText_;
   Colour tieColour_;

@@ -11,6 +11,7 @@
 #include "model/blast_hole.h"
 #include "view/canvas.h"
 #include "view/display_options.h"
+#include "view/tie_sources.h"
 #include "view/view_state.h"
 
 namespace pelta {
@@ -60,6 +61,10 @@ struct Scene {
   // The edge-limited collar triangles, computed by the caller while the slope or the
   // relief option is on; none otherwise.
   const SurfaceTriangles* surfaceTriangles = nullptr;
+
+  // The tie sources kept from the last pass, checked and brought up to date by this
+  // one; none to resolve the ties afresh. The window keeps one with its view.
+  TieSources* tieSources = nullptr;
 };
 
 // What a pass hands back to the window.

@@ -1,0 +1,210 @@
+// The plan view render pass through the QPainter canvas on a 1060 by 792 image,
+// antialiased as the window draws, each against a plain QPainter loop in the same
+// binary:
+//   (a) 10,000 holes in view with hole IDs, ties and start-hole houses, against one
+//       antialiased drawEllipse and one drawText per hole;
+//   (b) 250,000 holes of which about 2,000 are in view, against the pass over the
+//       holes in view alone;
+//   (c) 10,000 holes with every per-hole label on, against the baseline of (a).
+
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "bench_data.h"
+#include "formats/hole_csv.h"
+#include "timing/firing_times.h"
+#include "ui/qpainter_canvas.h"
+#include "view/render_pass.h"
+
+namespace pelta::bench {
+namespace {
+
+constexpr int kWidth = 1060;
+constexpr int kHeight = 792;
+
+void ensureApplication() {
+  if (QGuiApplication::instance() != nullptr) return;
+  static char name[] = "pelta_bench";
+  static char platformFlag[] = "-platform";
+  static char platform[] = "offscreen";
+  static char* argv[] = {name, platformFlag, platform, nullptr};
+  static int argc = 3;
+  static QGuiApplication* application = new QGuiApplication(argc, argv);
+  (void)application;
+}
+
+HoleList readHoles(int rows, int holesPerRow) {
+  HoleList points;
+  readHoleCSV(makeFourteenColumnFile(rows, holesPerRow), "", points);
+  calculateTimes(points, nullptr);
+  return points;
+}
+
+// 80 rows of 125 holes: 10,000 holes, all in view. Hole adjust 4 gives the 115 mm
+// holes a collar circle of 1 pixel at the scale that fits them.
+struct TenThousand {
+  HoleList points = readHoles(80, 125);
+  ViewState view;
+  TenThousand() {
+    double minX = std::numeric_limits<double>::max(), maxX = -minX, minY = minX, maxY = -minX;
+    for (const BlastHole& hole : points) {
+      minX = std::min(minX, hole.startXLocation);
+      maxX = std::max(maxX, hole.startXLocation);
+      minY = std::min(minY, hole.startYLocation);
+      maxY = std::max(maxY, hole.startYLocation);
+    }
+    view.surfaceWidth = kWidth;
+    view.surfaceHeight = kHeight;
+    view.centroidX = (minX + maxX) / 2;
+    view.centroidY = (minY + maxY) / 2;
+    view.currentScale = std::min((kWidth - 40) / (maxX - minX), (kHeight - 40) / (maxY - minY));
+  }
+};
+
+const TenThousand& tenThousand() {
+  static const TenThousand data;
+  return data;
+}
+
+constexpr double kHoleScale = 4;
+
+Scene sceneFor(const HoleList& points, const ViewState& view) {
+  Scene scene;
+  scene.points = points;
+  scene.view = view;
+  scene.sliders.holeScale = kHoleScale;
+  return scene;
+}
+
+QImage surface() { return QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied); }
+
+// Baseline: one antialiased circle (the collar glyph's size and colours) and one text
+// (the hole ID) per hole.
+void BM_Baseline_EllipseAndTextPerHole_10000(benchmark::State& state) {
+  ensureApplication();
+  installLabelFont();
+  const TenThousand& data = tenThousand();
+  const double radius = std::trunc(0.115 * kHoleScale * data.view.currentScale);
+  QImage image = surface();
+  QFont font("Arial");
+  font.setPixelSize(8);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(image.rect(), Qt::white);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(QColor(211, 211, 211));
+    for (const BlastHole& hole : data.points) {
+      const SurfacePoint p = worldToSurface(data.view, hole.startXLocation, hole.startYLocation);
+      painter.drawEllipse(QPointF(p.x, p.y), radius, radius);
+      painter.drawText(
+          QPointF(p.x + radius, p.y - radius),
+          QString::fromUtf8(hole.holeID.data(), static_cast<qsizetype>(hole.holeID.size())));
+    }
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(data.points.size()));
+}
+BENCHMARK(BM_Baseline_EllipseAndTextPerHole_10000)->Unit(benchmark::kMillisecond);
+
+void runPass(benchmark::State& state, Scene scene, std::size_t holes) {
+  QImage image = surface();
+  // Kept with the view between passes, as the window keeps them.
+  CircleStamps stamps;
+  TieSources sources;
+  scene.tieSources = &sources;
+  std::size_t drawn = 0;
+  for (auto _ : state) {
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter, &stamps);
+    drawn = drawData(canvas, scene).holesDrawn;
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["drawn"] = static_cast<double>(drawn);
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(holes));
+}
+
+// (a) Hole IDs, ties and start-hole houses (every row starts with one).
+void BM_Pass_IdsAndTies_10000(benchmark::State& state) {
+  ensureApplication();
+  const TenThousand& data = tenThousand();
+  Scene scene = sceneFor(data.points, data.view);
+  scene.display.display5A = true;
+  runPass(state, scene, data.points.size());
+}
+BENCHMARK(BM_Pass_IdsAndTies_10000)->Unit(benchmark::kMillisecond);
+
+// (c) Every per-hole label, with the ties and their delays.
+void BM_Pass_EveryLabel_10000(benchmark::State& state) {
+  ensureApplication();
+  const TenThousand& data = tenThousand();
+  Scene scene = sceneFor(data.points, data.view);
+  for (const DisplayOptionInfo& info : displayOptionTable()) {
+    if (!info.id.starts_with("display8")) scene.display.*info.flag = true;
+  }
+  runPass(state, scene, data.points.size());
+}
+BENCHMARK(BM_Pass_EveryLabel_10000)->Unit(benchmark::kMillisecond);
+
+// 1000 rows of 250 holes, looked at in the middle at 6.5 pixels per metre: about
+// 2,000 collars on the surface.
+struct QuarterMillion {
+  HoleList points = readHoles(1000, 250);
+  HoleList inView;
+  ViewState view;
+  QuarterMillion() {
+    double sumX = 0, sumY = 0;
+    for (const BlastHole& hole : points) {
+      sumX += hole.startXLocation;
+      sumY += hole.startYLocation;
+    }
+    view.surfaceWidth = kWidth;
+    view.surfaceHeight = kHeight;
+    view.centroidX = sumX / static_cast<double>(points.size());
+    view.centroidY = sumY / static_cast<double>(points.size());
+    view.currentScale = 6.5;
+    for (const BlastHole& hole : points) {
+      const SurfacePoint p = worldToSurface(view, hole.startXLocation, hole.startYLocation);
+      if (p.x >= 0 && p.x <= kWidth && p.y >= 0 && p.y <= kHeight) inView.push_back(hole);
+    }
+  }
+};
+
+const QuarterMillion& quarterMillion() {
+  static const QuarterMillion data;
+  return data;
+}
+
+// (b) baseline: the same pass over the holes in view alone.
+void BM_Pass_IdsAndTies_HolesInViewAlone(benchmark::State& state) {
+  ensureApplication();
+  const QuarterMillion& data = quarterMillion();
+  Scene scene = sceneFor(data.inView, data.view);
+  scene.display.display5A = true;
+  runPass(state, scene, data.inView.size());
+}
+BENCHMARK(BM_Pass_IdsAndTies_HolesInViewAlone)->Unit(benchmark::kMillisecond);
+
+// (b) the pass over all 250,000.
+void BM_Pass_IdsAndTies_250000(benchmark::State& state) {
+  ensureApplication();
+  const QuarterMillion& data = quarterMillion();
+  Scene scene = sceneFor(data.points, data.view);
+  scene.display.display5A = true;
+  runPass(state, scene, data.inView.size());
+}
+BENCHMARK(BM_Pass_IdsAndTies_250000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pelta::bench
