@@ -114,13 +114,13 @@ struct ModeFlags {
 
 // Settings taken from the panel controls, with the controls' defaults.
 struct PanelSettings {
-  double connScale = 3;        // tie arrow size, m
-  double toeSize = 0.5;        // toe circle radius, m
-  double holeScale = 2;        // hole glyph multiplier
-  double connectAmount = 1;    // half-width of the tie-in-a-line corridor, m
-  int timeRange = 8;           // time chart bin width, ms
+  double connScale = 3;      // tie arrow size, m
+  double toeSize = 0.5;      // toe circle radius, m
+  double holeScale = 2;      // hole glyph multiplier
+  double connectAmount = 1;  // half-width of the tie-in-a-line corridor, m
+  int timeRange = 8;         // time chart bin width, ms
   double playSpeed = 1;
-  std::string delay = "25";    // tie delay text, read at each tie
+  std::string delay = "25";  // tie delay text, read at each tie
   std::string connectorColour = "#FF0000";
 };
 
@@ -162,8 +162,8 @@ struct AppState {
 
   // The two timing settings the time refresh reads (sliders "Interval" and "First
   // Movement Size").
-  int intervalAmount = 100;      // contour interval, ms
-  double firstMovementSize = 2;  // first-movement arrow length, m
+  int intervalAmount = 100;                    // contour interval, ms
+  double firstMovementSize = 2;                // first-movement arrow length, m
   static constexpr double maxEdgeLength = 15;  // triangle edge limit, m
 
   bool isOn(ModeSwitch s) const { return switchOn[static_cast<std::size_t>(s)]; }

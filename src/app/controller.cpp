@@ -44,6 +44,7 @@ std::string percentEncode(std::string_view text) {
 }
 
 constexpr int kPressMilliseconds = 200;
+constexpr double kTapSlop = 10;  // pixels a finger may drift and still tap
 
 }  // namespace
 
@@ -53,7 +54,8 @@ const SliderSpec& sliderSpec(SliderControl id) { return kSliders[static_cast<std
 
 double snapToSlider(const SliderSpec& spec, double value) {
   if (std::isnan(value)) return spec.initial;
-  const double steps = std::round((std::clamp(value, spec.minimum, spec.maximum) - spec.minimum) / spec.step);
+  const double steps =
+      std::round((std::clamp(value, spec.minimum, spec.maximum) - spec.minimum) / spec.step);
   double snapped = spec.minimum + steps * spec.step;
   if (snapped > spec.maximum) snapped -= spec.step;
   // Keep the decimals of the step, so that 1 + 6 * 0.2 reads 2.2.
@@ -95,8 +97,9 @@ std::string reportBugAddress() {
       "Steps to reproduce the bug or create the feature:\n\n"
       "Expected result:\n\n"
       "Actual result:\n\n";
-  return "mailto:" + std::string(kSupportAddress) + "?subject=" +
-         percentEncode("Bug Report or Feature request") + "&body=" + percentEncode(body);
+  return "mailto:" + std::string(kSupportAddress) +
+         "?subject=" + percentEncode("Bug Report or Feature request") +
+         "&body=" + percentEncode(body);
 }
 
 Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
@@ -126,7 +129,8 @@ void Controller::shutDown() {}
 
 void Controller::showModeSwitches(const std::array<bool, kModeSwitchCount>& before) {
   for (std::size_t i = 0; i < kModeSwitchCount; ++i) {
-    if (before[i] != state_.switchOn[i]) ui_.setSwitch(static_cast<ModeSwitch>(i), state_.switchOn[i]);
+    if (before[i] != state_.switchOn[i])
+      ui_.setSwitch(static_cast<ModeSwitch>(i), state_.switchOn[i]);
   }
 }
 
@@ -245,6 +249,9 @@ void Controller::pressButton(ButtonControl id) {
     case ButtonControl::reportBugButton:
       ui_.openExternal(reportBugAddress());
       break;
+    case ButtonControl::buttonGoBack:
+      goBack();
+      break;
   }
 }
 
@@ -257,6 +264,7 @@ void Controller::setDarkMode(bool dark) {
 }
 
 LoadOutcome Controller::chooseFile(std::string_view name, std::string_view bytes) {
+  rememberView();
   const LoadOutcome outcome = handleFileUpload(state_, ui_, name, bytes);
   if (outcome == LoadOutcome::Loaded) writeFontSizeBack();
   return outcome;
@@ -272,6 +280,7 @@ void Controller::mousePress(double x, double y) {
 
 void Controller::timerFired(TimerKind kind) {
   if (kind == TimerKind::Press) {
+    rememberView();
     state_.modes.isDragging = true;
   } else {
     isTouchDragging_ = true;
@@ -299,6 +308,7 @@ void Controller::mouseRelease(double x, double y) {
 
 void Controller::wheel(double verticalDelta, double x, double y) {
   if (!isMouseInside(state_.view, x, y)) return;
+  rememberView(ViewChange::Wheel);
   ViewState& v = state_.view;
   const double f = verticalDelta > 0 ? 0.95 : 1.05;
   v.currentScale *= f;
@@ -312,12 +322,15 @@ void Controller::wheel(double verticalDelta, double x, double y) {
 }
 
 void Controller::touchStart(std::span<const SurfacePoint> touches) {
+  rememberView();
   touchStartTime_ = std::chrono::steady_clock::now();
   ui_.startTimer(TimerKind::Touch, kPressMilliseconds);
+  singleFingerTap_ = touches.size() == 1;
   if (touches.size() == 1) {
     isTouchDragging_ = true;
     touchStartX_ = touches[0].x;
     touchStartY_ = touches[0].y;
+    tapStart_ = touches[0];
   } else if (touches.size() == 2) {
     initialPinchDistance_.reset();
     initialScale_ = state_.view.currentScale;
@@ -327,6 +340,11 @@ void Controller::touchStart(std::span<const SurfacePoint> touches) {
 
 void Controller::touchMove(std::span<const SurfacePoint> touches) {
   ViewState& v = state_.view;
+  if (touches.size() != 1) singleFingerTap_ = false;
+  if (touches.size() == 1 &&
+      std::hypot(touches[0].x - tapStart_.x, touches[0].y - tapStart_.y) > kTapSlop) {
+    singleFingerTap_ = false;
+  }
   if (touches.size() == 1 && isTouchDragging_) {
     const double dx = touches[0].x - touchStartX_;
     const double dy = touches[0].y - touchStartY_;
@@ -350,6 +368,12 @@ void Controller::touchMove(std::span<const SurfacePoint> touches) {
 void Controller::touchEnd(std::span<const SurfacePoint> remaining) {
   ui_.stopTimer(TimerKind::Touch);
   isTouchDragging_ = false;
+  if (remaining.empty() && singleFingerTap_) {
+    // A tap is a click where the finger went down.
+    singleFingerTap_ = false;
+    deliverClick(tapStart_.x, tapStart_.y);
+    return;
+  }
   if (remaining.size() == 1) {
     initialPinchDistance_.reset();
     initialScale_ = state_.view.currentScale;
@@ -361,7 +385,8 @@ void Controller::deliverClick(double x, double y) {
   // A tool may turn modes on or off; the click goes to those on when it arrived.
   const std::vector<ModeSwitch> active = state_.activationOrder;
   for (ModeSwitch mode : active) {
-    if (const ClickHandler& handler = clickHandlers_[static_cast<std::size_t>(mode)]) handler(*this, x, y);
+    if (const ClickHandler& handler = clickHandlers_[static_cast<std::size_t>(mode)])
+      handler(*this, x, y);
   }
 }
 
@@ -387,19 +412,43 @@ void Controller::redraw() {
   ui_.requestRedraw();
 }
 
+void Controller::rememberView(ViewChange change) {
+  if (change == ViewChange::Wheel && lastViewChange_ == ViewChange::Wheel) return;
+  lastViewChange_ = change;
+  constexpr std::size_t kKeep = 100;
+  if (viewHistory_.size() == kKeep) viewHistory_.erase(viewHistory_.begin());
+  viewHistory_.push_back(state_.view);
+}
+
+void Controller::goBack() {
+  if (viewHistory_.empty()) return;
+  const ViewState previous = viewHistory_.back();
+  viewHistory_.pop_back();
+  lastViewChange_ = ViewChange::Other;
+  ViewState& v = state_.view;
+  v.centroidX = previous.centroidX;
+  v.centroidY = previous.centroidY;
+  v.currentScale = previous.currentScale;
+  v.currentFontSize = previous.currentFontSize;
+  redraw();
+}
+
 void Controller::zoomIn() {
+  rememberView();
   state_.view.currentScale += 1;
   state_.view.currentFontSize += 1;
   redraw();
 }
 
 void Controller::zoomOut() {
+  rememberView();
   state_.view.currentScale = std::max(0.25, state_.view.currentScale - 1);
   state_.view.currentFontSize -= 1;
   redraw();
 }
 
 void Controller::resetZoom() {
+  rememberView();
   state_.view.currentScale = kDefaultScale;
   state_.view.currentFontSize = kDefaultFontSize;
   updateCentroids();

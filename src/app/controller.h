@@ -58,6 +58,7 @@ enum class ButtonControl {
   saveAll,
   saveMeasures,
   reportBugButton,
+  buttonGoBack,
 };
 
 // True when a position (plan-view pixels) lies on the plan view, edges included.
@@ -125,10 +126,15 @@ class Controller {
   void zoomOut();
   void resetZoom();
   void updateCentroids();
+  // Back to the view (centre, scale and font size) before the last zoom, reset, pan
+  // or load; wheel steps in a row count as one change.
+  void goBack();
 
  private:
   void sizeSurface(int contentWidth, int contentHeight);
   void writeFontSizeBack();
+  enum class ViewChange { Other, Wheel };
+  void rememberView(ViewChange change = ViewChange::Other);
   void showModeSwitches(const std::array<bool, kModeSwitchCount>& before);
 
   UiPort& ui_;
@@ -136,6 +142,8 @@ class Controller {
   Clock clock_;
   AppState state_;
   std::array<ClickHandler, kModeSwitchCount> clickHandlers_;
+  std::vector<ViewState> viewHistory_;
+  ViewChange lastViewChange_ = ViewChange::Other;
 
   // Pointer state.
   bool pressedOverPlanView_ = false;
@@ -148,6 +156,8 @@ class Controller {
   double initialScale_ = kDefaultScale;
   double initialFontSize_ = kDefaultFontSize;
   std::chrono::steady_clock::time_point touchStartTime_{};
+  bool singleFingerTap_ = false;  // one finger down that has not moved far
+  SurfacePoint tapStart_{};
 };
 
 }  // namespace pelta

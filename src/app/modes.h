@@ -14,7 +14,7 @@ enum class ModeKind { Exclusive, Slider, MultipleSelection };
 enum ModeEffect : unsigned {
   kNoEffect = 0,
   kClearPicks = 1U << 0,
-  kRefresh = 1U << 1,             // time refresh when there are holes
+  kRefresh = 1U << 1,  // time refresh when there are holes
   kRefreshEvenWhenEmpty = 1U << 2,
   kRedraw = 1U << 3,
   kKeepMultipleSelection = 1U << 4,  // the multiple selection survives turning this on
@@ -52,7 +52,7 @@ void setSelectionModeToFalse(AppState& state);
 // What the caller still has to do after a switch changed.
 struct ModeChange {
   bool clearPicks = false;
-  bool refresh = false;              // the time refresh, when there are holes
+  bool refresh = false;  // the time refresh, when there are holes
   bool refreshEvenWhenEmpty = false;
   bool redraw = false;
   bool endDrawingEntity = false;

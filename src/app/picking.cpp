@@ -35,8 +35,9 @@ HoleRef getClickedHole(AppState& state, UiPort& ui, double clickX, double clickY
   const double tolerance = pickTolerance(state.view.currentScale);
   const ModeFlags& m = state.modes;
 
-  const bool everyHoleWithin = std::all_of(state.points.begin(), state.points.end(),
-                                           [&](const BlastHole& h) { return distanceTo(h, at) <= tolerance; });
+  const bool everyHoleWithin =
+      std::all_of(state.points.begin(), state.points.end(),
+                  [&](const BlastHole& h) { return distanceTo(h, at) <= tolerance; });
   if (!everyHoleWithin) state.selectedHole.reset();
 
   if (m.isAddingConnector || m.isAddingMultiConnector) {

@@ -59,7 +59,8 @@ void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 }  // namespace
 
-SqliteKeyValueStore::SqliteKeyValueStore(const std::string& path) : db_(std::make_unique<Database>()) {
+SqliteKeyValueStore::SqliteKeyValueStore(const std::string& path)
+    : db_(std::make_unique<Database>()) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_->handle, flags, nullptr) != SQLITE_OK) {
     const std::string reason = db_->handle ? sqlite3_errmsg(db_->handle) : "out of memory";
@@ -67,17 +68,19 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::string& path) : db_(std::mak
   }
   sqlite3_busy_timeout(db_->handle, 2000);  // another running copy may be writing
   char* error = nullptr;
-  if (sqlite3_exec(db_->handle,
-                   "CREATE TABLE IF NOT EXISTS store (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-                   nullptr, nullptr, &error) != SQLITE_OK) {
+  if (sqlite3_exec(
+          db_->handle,
+          "CREATE TABLE IF NOT EXISTS store (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+          nullptr, nullptr, &error) != SQLITE_OK) {
     const std::string reason = error ? error : "unknown error";
     sqlite3_free(error);
     throw std::runtime_error("cannot use " + path + " as a store: " + reason);
   }
   db_->prepare("SELECT value FROM store WHERE key = ?1", &db_->select);
-  db_->prepare("INSERT INTO store (key, value) VALUES (?1, ?2) "
-               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-               &db_->upsert);
+  db_->prepare(
+      "INSERT INTO store (key, value) VALUES (?1, ?2) "
+      "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      &db_->upsert);
   db_->prepare("DELETE FROM store WHERE key = ?1", &db_->erase);
 }
 

@@ -16,7 +16,8 @@ struct Fixture {
   MemoryKeyValueStore store;
   Controller controller{ui, store, [] {
                           using namespace std::chrono;
-                          return sys_days{year{2024} / 12 / 1} + hours{8} + minutes{30} + seconds{5};
+                          return sys_days{year{2024} / 12 / 1} + hours{8} + minutes{30} +
+                                 seconds{5};
                         }};
   AppState& state = controller.state();
 
@@ -167,7 +168,8 @@ TEST(Pan, AHeldButtonPansAfterThePressTimer) {
 TEST(Pan, ReleasingOutsideEndsThePanWithoutAClick) {
   Fixture f;
   int clicks = 0;
-  f.controller.setClickHandler(ModeSwitch::editAngleButton, [&](Controller&, double, double) { ++clicks; });
+  f.controller.setClickHandler(ModeSwitch::editAngleButton,
+                               [&](Controller&, double, double) { ++clicks; });
   f.controller.setModeSwitch(ModeSwitch::editAngleButton, true);
   f.controller.mousePress(100, 100);
   f.controller.timerFired(TimerKind::Press);
@@ -185,7 +187,8 @@ TEST(Clicks, ReachEveryActiveToolInTheOrderTheyWereTurnedOn) {
   for (ModeSwitch mode : {ModeSwitch::editLengthButton, ModeSwitch::editAngleButton,
                           ModeSwitch::addConnectorButton}) {
     f.controller.setClickHandler(mode, [&calls, mode](Controller&, double x, double) {
-      calls.push_back(std::string(modeRow(mode).control) + "@" + std::to_string(static_cast<int>(x)));
+      calls.push_back(std::string(modeRow(mode).control) + "@" +
+                      std::to_string(static_cast<int>(x)));
     });
   }
   f.controller.setModeSwitch(ModeSwitch::editAngleButton, true);
@@ -266,9 +269,11 @@ TEST(Buttons, HelpOpensTheManualAndTheReportButtonAnEmail) {
   f.controller.pressButton(ButtonControl::reportBugButton);
   ASSERT_EQ(f.ui.openedAddresses.size(), 1U);
   const std::string& address = f.ui.openedAddresses[0];
-  EXPECT_TRUE(address.starts_with("mailto:support@pelta2d.app?subject=Bug%20Report%20or%20Feature%20request&body="));
-  EXPECT_NE(address.find("Application%20the%20issue%20or%20request%20is%20about%3A%0A%0ADescription"),
-            std::string::npos);
+  EXPECT_TRUE(address.starts_with(
+      "mailto:support@pelta2d.app?subject=Bug%20Report%20or%20Feature%20request&body="));
+  EXPECT_NE(
+      address.find("Application%20the%20issue%20or%20request%20is%20about%3A%0A%0ADescription"),
+      std::string::npos);
 }
 
 TEST(DisplayOptions, AnalysisOptionsMarkTheirDisplayFlagsOnAnyChange) {

@@ -28,12 +28,15 @@ AppState viewWithHoles(std::initializer_list<std::pair<double, double>> collars)
   return state;
 }
 
-SurfacePoint at(const AppState& state, double x, double y) { return worldToSurface(state.view, x, y); }
+SurfacePoint at(const AppState& state, double x, double y) {
+  return worldToSurface(state.view, x, y);
+}
 
 TEST(PickTolerance, IsTwentyPixelsClampedToAFifthToOneAndAHalfMetres) {
-  const std::pair<double, double> cases[] = {{5, 1.5}, {13.3333, 1.5}, {20, 1.0}, {40, 0.5},
-                                             {100, 0.2}, {1000, 0.2}, {0.25, 1.5}};
-  for (const auto& [scale, tolerance] : cases) EXPECT_DOUBLE_EQ(pickTolerance(scale), tolerance) << scale;
+  const std::pair<double, double> cases[] = {{5, 1.5},   {13.3333, 1.5}, {20, 1.0},  {40, 0.5},
+                                             {100, 0.2}, {1000, 0.2},    {0.25, 1.5}};
+  for (const auto& [scale, tolerance] : cases)
+    EXPECT_DOUBLE_EQ(pickTolerance(scale), tolerance) << scale;
 }
 
 TEST(GetClickedHole, TakesTheFirstHoleInListOrderNotTheNearest) {

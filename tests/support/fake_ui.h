@@ -65,7 +65,8 @@ class FakeUi : public UiPort {
   void openExternal(const std::string& address) override { openedAddresses.push_back(address); }
   void openUserManual() override { events.emplace_back("manual"); }
   void startTimer(TimerKind kind, int ms) override {
-    events.push_back((kind == TimerKind::Press ? "start press " : "start touch ") + std::to_string(ms));
+    events.push_back((kind == TimerKind::Press ? "start press " : "start touch ") +
+                     std::to_string(ms));
   }
   void stopTimer(TimerKind kind) override {
     events.emplace_back(kind == TimerKind::Press ? "stop press" : "stop touch");
