@@ -30,10 +30,10 @@ std::optional<IREDESChecksum> iredesChecksumFromName(std::string_view name);
 struct IREDESPlan {
   std::string planID;
   std::string siteID;
-  // With hole options on, a hole may carry per-hole options; the only one written is
-  // <MwdOn>0</MwdOn> (after DrillBitDia) when measure while drilling is off. With both
-  // on, or hole options off, every hole is written without options, as rigs take the
-  // plan by default.
+  // The dialog's two switches. Both on (the default) write no per-hole options. Hole
+  // options on with measure while drilling off give every hole <MwdOn>0</MwdOn> after
+  // DrillBitDia; with hole options off no hole carries options, so the measure while
+  // drilling switch has no effect then.
   bool holeOptions = true;
   bool mwdOn = true;
   IREDESChecksum checksum = IREDESChecksum::CRC32;

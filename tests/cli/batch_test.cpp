@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
+#include "formats/iredes_document.h"
 #include "formats/iredes_xml.h"
 #include "support/temp_dir.h"
 
@@ -165,11 +165,9 @@ TEST(Batch, WritesAnIREDESPlanThatXmlReadersOpen) {
   EXPECT_LT(text.find("<HoleId>10</HoleId>"), text.find("<HoleId>2</HoleId>"));
   EXPECT_LT(text.find("<HoleId>2</HoleId>"), text.find("<HoleId>7</HoleId>"));
 
-  std::smatch checksum;
-  ASSERT_TRUE(std::regex_search(text, checksum, std::regex("<IR:ChkSum>([0-9]+)</IR:ChkSum>")));
-  const std::string zeroed = std::regex_replace(text, std::regex("<IR:ChkSum>[0-9]+</IR:ChkSum>"),
-                                                "<IR:ChkSum>0</IR:ChkSum>");
-  EXPECT_EQ(checksum[1], std::to_string(crc32(zeroed)));
+  const std::string checksum = testing::checksumOf(text);
+  EXPECT_NE(checksum, "0");
+  EXPECT_EQ(checksum, std::to_string(crc32(testing::withChecksumZero(text))));
   EXPECT_EQ(system(("xmllint --noout " + plan).c_str()), 0);
 
   const Result none = batch({"--iredes", "-", "--checksum", "NONE", "--no-mwd", holes});

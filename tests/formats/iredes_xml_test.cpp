@@ -5,15 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 #include <vector>
 
+#include "formats/iredes_document.h"
 #include "support/temp_dir.h"
 
 namespace pelta {
 namespace {
 
+using testing::checksumOf;
 using testing::TempDir;
+using testing::withChecksumZero;
 
 // CRC-32/JAMCRC bit by bit over bytes, to check the table-driven one.
 std::uint32_t bitwiseJamCrc(const std::vector<unsigned char>& bytes) {
@@ -63,24 +65,13 @@ IREDESPlan plan(IREDESChecksum checksum = IREDESChecksum::CRC32) {
   return p;
 }
 
-std::string checksumOf(const std::string& document) {
-  static const std::regex element("<IR:ChkSum>([0-9]*)</IR:ChkSum>");
-  std::smatch match;
-  if (!std::regex_search(document, match, element)) return "(none)";
-  return match[1];
-}
-
-std::string withChecksumZero(const std::string& document) {
-  static const std::regex element("<IR:ChkSum>[0-9]*</IR:ChkSum>");
-  return std::regex_replace(document, element, "<IR:ChkSum>0</IR:ChkSum>");
-}
-
 std::vector<std::string> holeIDsInOrder(const std::string& document) {
-  static const std::regex element("<HoleId>([^<]*)</HoleId>");
   std::vector<std::string> ids;
-  for (auto it = std::sregex_iterator(document.begin(), document.end(), element);
-       it != std::sregex_iterator(); ++it) {
-    ids.push_back((*it)[1]);
+  const std::string_view start = "<HoleId>";
+  for (std::size_t at = document.find(start); at != std::string::npos;
+       at = document.find(start, at + 1)) {
+    const std::size_t from = at + start.size();
+    ids.push_back(document.substr(from, document.find('<', from) - from));
   }
   return ids;
 }
@@ -234,8 +225,9 @@ TEST(ConvertPointsToIREDESXML, ChecksumTypesZeroAndNone) {
   const std::string none = convertPointsToIREDESXML(points, plan(IREDESChecksum::None), byText);
   EXPECT_EQ(checksumOf(none), "(none)");
   EXPECT_NE(none.find("\n    <IR:ChkSum />\n  </IR:GenTrailer>\n"), std::string::npos);
-  EXPECT_EQ(none,
-            std::regex_replace(zero, std::regex("<IR:ChkSum>0</IR:ChkSum>"), "<IR:ChkSum />"));
+  std::string expected = zero;
+  expected.replace(expected.find("<IR:ChkSum>0</IR:ChkSum>"), 24, "<IR:ChkSum />");
+  EXPECT_EQ(none, expected);
 }
 
 TEST(ConvertPointsToIREDESXML, SortsHolesByIDWithTheCollationGiven) {
