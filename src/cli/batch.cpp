@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -7,11 +8,18 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <variant>
 
+#include <QCollator>
+#include <QString>
+
+#include "app/aqm_export.h"
 #include "app/file_loading.h"
+#include "app/iredes_export.h"
 #include "app/time_refresh.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
@@ -33,6 +41,19 @@ constexpr const char* kUsage =
     "  --all OUT        the all-data report\n"
     "  --measured OUT   the measured-data report\n"
     "  --times OUT      one line per hole key: combinedHoleID,time (\"null\" when none)\n"
+    "  --aqm OUT        the AQM drill file, with the export dialog's entries unless given:\n"
+    "    --aqm-blast T, --aqm-pattern T   Blast Name, Pattern Name (default: first hole's blast)\n"
+    "    --aqm-material T, --aqm-instruction T   (default Material, Instruction)\n"
+    "    --aqm-use-type   the hole type as instruction\n"
+    "    --aqm-no-ignore  leave \"Ignore\" columns out of the lines\n"
+    "    --aqm-columns K1,...,K11   the eleven column kinds in order, from: Angle, Azimuth,\n"
+    "                     Blast, Diameter, Easting, Elevation, Ignore, Instruction,\n"
+    "                     Material Type, Name, Northing, Pattern\n"
+    "  --iredes OUT     the IREDES drill plan (XML):\n"
+    "    --plan-id T      Drill Plan ID (default: first hole's blast)\n"
+    "    --site-id T      Site ID (default SiteName)\n"
+    "    --checksum C     CRC32 (default), ZERO (\"0\") or NONE (empty checksum element)\n"
+    "    --no-hole-options, --no-mwd   the dialog's two switches turned off\n"
     "  --help           this text\n";
 
 // A reason to stop, reported as one line.
@@ -53,9 +74,24 @@ struct OptionSpec {
 
 // Every option the command knows. Outputs are written in the order given.
 constexpr OptionSpec kOptions[] = {
-    {"--blast", OptionKind::Value},  {"--holes", OptionKind::Output},
-    {"--all", OptionKind::Output},   {"--measured", OptionKind::Output},
-    {"--times", OptionKind::Output},
+    {"--blast", OptionKind::Value},        {"--holes", OptionKind::Output},
+    {"--all", OptionKind::Output},         {"--measured", OptionKind::Output},
+    {"--times", OptionKind::Output},       {"--aqm", OptionKind::Output},
+    {"--aqm-blast", OptionKind::Value},    {"--aqm-pattern", OptionKind::Value},
+    {"--aqm-material", OptionKind::Value}, {"--aqm-instruction", OptionKind::Value},
+    {"--aqm-use-type", OptionKind::Flag},  {"--aqm-no-ignore", OptionKind::Flag},
+    {"--aqm-columns", OptionKind::Value},  {"--iredes", OptionKind::Output},
+    {"--plan-id", OptionKind::Value},      {"--site-id", OptionKind::Value},
+    {"--checksum", OptionKind::Value},     {"--no-hole-options", OptionKind::Flag},
+    {"--no-mwd", OptionKind::Flag},
+};
+
+// Settings of one output, which mean nothing without it.
+constexpr std::pair<std::string_view, std::string_view> kOutputSettings[] = {
+    {"--aqm-blast", "--aqm"},       {"--aqm-pattern", "--aqm"},        {"--aqm-material", "--aqm"},
+    {"--aqm-instruction", "--aqm"}, {"--aqm-use-type", "--aqm"},       {"--aqm-no-ignore", "--aqm"},
+    {"--aqm-columns", "--aqm"},     {"--plan-id", "--iredes"},         {"--site-id", "--iredes"},
+    {"--checksum", "--iredes"},     {"--no-hole-options", "--iredes"}, {"--no-mwd", "--iredes"},
 };
 
 struct Output {
@@ -131,6 +167,14 @@ Options parseOptions(const std::vector<std::string>& args) {
     options.outputs.push_back({name, *value});
   }
   if (!options.help && options.files.empty()) throw BatchError("no input files");
+  for (const auto& [setting, output] : kOutputSettings) {
+    if (!options.value(setting) && !options.flag(setting)) continue;
+    const bool requested = std::any_of(options.outputs.begin(), options.outputs.end(),
+                                       [&](const Output& o) { return o.option == output; });
+    if (!requested) {
+      throw BatchError("option " + std::string(setting) + " needs " + std::string(output));
+    }
+  }
   return options;
 }
 
@@ -222,13 +266,110 @@ std::string timesText(const AppState& state) {
   return text;
 }
 
+// A refusal of the export dialogs, as one reason.
+std::string refusalText(const DialogError& error) {
+  return error.text.empty() ? error.title : error.title + ": " + error.text;
+}
+
+void setText(const Options& options, std::string_view name, std::string& field) {
+  if (const std::optional<std::string> given = options.value(name)) field = decodeUtf8Text(*given);
+}
+
+AQMColumnOrder aqmColumnsOption(const std::string& list) {
+  AQMColumnOrder columns{};
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    const std::string_view name = trimWhiteSpace(std::string_view(list).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start));
+    const std::optional<AQMColumn> column = aqmColumnFromName(name);
+    if (!column) {
+      std::string known;
+      for (std::string_view k : kAQMColumnNames)
+        known += (known.empty() ? "" : ", ") + std::string(k);
+      throw BatchError("unknown AQM column kind \"" + std::string(name) + "\" (one of " + known +
+                       ")");
+    }
+    if (count < columns.size()) columns[count] = *column;
+    ++count;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (count != columns.size()) {
+    throw BatchError("--aqm-columns needs 11 column kinds separated by commas, not " +
+                     std::to_string(count));
+  }
+  return columns;
+}
+
+// The AQM file as the export dialog writes it when confirmed with these entries.
+std::string aqmText(const AppState& state, const Options& options) {
+  std::optional<AQMExportFields> fields = aqmExportDefaults(state.points, std::nullopt);
+  if (!fields) throw BatchError("--aqm: there are no holes to export");
+  setText(options, "--aqm-blast", fields->blastName);
+  setText(options, "--aqm-pattern", fields->patternName);
+  setText(options, "--aqm-material", fields->materialType);
+  setText(options, "--aqm-instruction", fields->instruction);
+  if (options.flag("--aqm-use-type")) fields->useHoleTypeAsInstruction = true;
+  if (options.flag("--aqm-no-ignore")) fields->writeIgnoreColumn = false;
+  if (const std::optional<std::string> list = options.value("--aqm-columns")) {
+    fields->columnOrder = aqmColumnsOption(*list);
+  }
+  AQMConfirmation confirmed = confirmAQMExport(*fields, state.points, std::nullopt);
+  if (const auto* refused = std::get_if<DialogError>(&confirmed.outcome)) {
+    throw BatchError(refusalText(*refused));
+  }
+  return std::move(std::get<ExportFile>(confirmed.outcome).text);
+}
+
+// The IREDES plan as the export dialog writes it, with holes in the user's collation.
+std::string iredesText(const AppState& state, const Options& options) {
+  std::optional<IREDESExportFields> fields = iredesExportDefaults(state.points);
+  if (!fields) throw BatchError("--iredes: there are no holes to export");
+  setText(options, "--plan-id", fields->planID);
+  setText(options, "--site-id", fields->siteID);
+  if (const std::optional<std::string> name = options.value("--checksum")) {
+    const std::optional<IREDESChecksum> type = iredesChecksumFromName(*name);
+    if (!type) throw BatchError("--checksum must be CRC32, ZERO or NONE, not " + *name);
+    fields->checksum = *type;
+  }
+  if (options.flag("--no-hole-options")) fields->holeOptions = false;
+  if (options.flag("--no-mwd")) fields->mwdOn = false;
+
+  // The collation key of every hole is made once; the sort then compares keys.
+  const HoleSorter sortByID = [](const HoleList& points) {
+    const QCollator collator;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(points.size());
+    for (const BlastHole& hole : points) {
+      const std::string_view id = hole.holeID.view();
+      keys.push_back(
+          collator.sortKey(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))));
+    }
+    HoleOrder order(points.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+      return keys[a].compare(keys[b]) < 0;
+    });
+    return order;
+  };
+  auto confirmed =
+      confirmIREDESExport(*fields, state.points, sortByID, std::chrono::system_clock::now());
+  if (const auto* refused = std::get_if<DialogError>(&confirmed)) {
+    throw BatchError(refusalText(*refused));
+  }
+  return std::move(std::get<ExportFile>(confirmed).text);
+}
+
 // The text (or bytes) of one output, made by the same writers the window uses.
-std::string outputText(const AppState& state, const Options& /*options*/,
-                       const std::string& option) {
+std::string outputText(const AppState& state, const Options& options, const std::string& option) {
   if (option == "--holes") return convertPointsTo14ColumnCSV(state.points);
   if (option == "--all") return convertPointsToAllDataCSV(state.points);
   if (option == "--measured") return convertPointsToActualDataCSV(state.points);
   if (option == "--times") return timesText(state);
+  if (option == "--aqm") return aqmText(state, options);
+  if (option == "--iredes") return iredesText(state, options);
   throw BatchError("unknown option: " + option);
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "formats/iredes_document.h"
+#include "formats/iredes_xml.h"
 #include "support/temp_dir.h"
 
 namespace pelta {
@@ -111,6 +113,127 @@ TEST(Batch, ReportsAnOutputThatCannotBeWritten) {
   const Result r = batch({"--holes", dir.file("no/such/folder/out.csv"), holes});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.err.starts_with("pelta2d-cli: cannot write")) << r.err;
+}
+
+// Blast B1, hole 7: a vertical hole of 10 m whose toe is (123.45678, 456.7, 310).
+constexpr const char* kDrillHole =
+    "B1,hole,7,123.45678,456.7,320,123.45678,456.7,310,115,Production,B1:::7,0,red\n";
+
+TEST(Batch, WritesTheAQMFileAsTheExportDialogDoes) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kDrillHole);
+  const struct {
+    std::vector<std::string> options;
+    const char* text;
+  } cases[] = {
+      {{}, "B1,B1,7,123.4568,456.7,310,0,270,115,Instruction,Material\n"},
+      {{"--aqm-use-type"}, "B1,B1,7,123.4568,456.7,310,0,270,115,Production,Material\n"},
+      {{"--aqm-blast", "Shot 5", "--aqm-pattern=P2", "--aqm-material", "ANFO", "--aqm-instruction",
+        "Drill"},
+       "P2,Shot 5,7,123.4568,456.7,310,0,270,115,Drill,ANFO\n"},
+      {{"--aqm-columns",
+        "Pattern,Blast,Name,Easting,Northing,Elevation,Angle,Azimuth,Diameter,Ignore, Ignore"},
+       "B1,B1,7,123.4568,456.7,310,0,270,115,ignored,ignored\n"},
+      {{"--aqm-no-ignore", "--aqm-columns",
+        "Ignore,Name,Name,Material Type,Ignore,Ignore,Ignore,Ignore,Ignore,Ignore,Ignore"},
+       "7,7,Material\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--aqm", "-", holes};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result r = batch(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.text);
+  }
+}
+
+TEST(Batch, WritesAnIREDESPlanThatXmlReadersOpen) {
+  TempDir dir;
+  const std::string holes =
+      dir.write("shot.csv", std::string(kDrillHole) +
+                                "B1,hole,10,0,0,0,0,0,-5,89,Pre<split>,B1:::10,0,red\n"
+                                "B2,hole,2,5,6,7,5,6,0,102,Buffer,B2:::2,0,red\n");
+  const std::string plan = dir.file("plan.xml");
+  const Result r =
+      batch({"--iredes", plan, "--plan-id", "Plan & Co", "--site-id", "Pit <4>", holes});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = TempDir::read(plan);
+  EXPECT_TRUE(text.ends_with("</DRPPlan>"));
+  EXPECT_NE(text.find("<IR:PlanId>Plan &amp; Co</IR:PlanId>"), std::string::npos);
+  EXPECT_NE(text.find("<IR:Project>Pit &lt;4&gt;(Site)</IR:Project>"), std::string::npos);
+  EXPECT_NE(text.find("<NumberOfHoles>3</NumberOfHoles>"), std::string::npos);
+  EXPECT_LT(text.find("<HoleId>10</HoleId>"), text.find("<HoleId>2</HoleId>"));
+  EXPECT_LT(text.find("<HoleId>2</HoleId>"), text.find("<HoleId>7</HoleId>"));
+
+  const std::string checksum = testing::checksumOf(text);
+  EXPECT_NE(checksum, "0");
+  EXPECT_EQ(checksum, std::to_string(crc32(testing::withChecksumZero(text))));
+  EXPECT_EQ(system(("xmllint --noout " + plan).c_str()), 0);
+
+  const Result none = batch({"--iredes", "-", "--checksum", "NONE", "--no-mwd", holes});
+  ASSERT_EQ(none.status, 0) << none.err;
+  EXPECT_NE(none.out.find("<IR:ChkSum />"), std::string::npos);
+  EXPECT_NE(none.out.find("<MwdOn>0</MwdOn>"), std::string::npos);
+  EXPECT_NE(none.out.find("<IR:PlanId>B1</IR:PlanId>"), std::string::npos);
+  EXPECT_NE(none.out.find("<IR:Project>SiteName(Site)</IR:Project>"), std::string::npos);
+  const Result zero =
+      batch({"--iredes", "-", "--checksum=ZERO", "--no-mwd", "--no-hole-options", holes});
+  EXPECT_NE(zero.out.find("<IR:ChkSum>0</IR:ChkSum>"), std::string::npos);
+  EXPECT_EQ(zero.out.find("MwdOn"), std::string::npos);
+}
+
+TEST(Batch, SortsIREDESHolesInTheUsersCollation) {
+  TempDir dir;
+  const std::string holes = dir.write("ab.csv",
+                                      "B,hole,B,0,0,0,0,0,-1,115,P,B:::B,0,red\n"
+                                      "B,hole,a,0,0,0,0,0,-1,115,P,B:::a,0,red\n");
+  const auto order = [&](const std::string& locale) {
+    const std::string command =
+        "LC_ALL=" + locale + " " + std::string(PELTA_CLI_PATH) + " --iredes - " + holes;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    pclose(pipe);
+    return out.find("<HoleId>a</HoleId>") < out.find("<HoleId>B</HoleId>") ? "aB" : "Ba";
+  };
+  EXPECT_EQ(order("en_US.UTF-8"), std::string("aB"));
+  EXPECT_EQ(order("C"), std::string("Ba"));
+}
+
+TEST(Batch, RefusesExportEntriesAsTheDialogsDo) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kDrillHole);
+  const std::string none = dir.write("none.csv", "a header line\n");
+  const std::string out = dir.file("out");
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--aqm", out, "--aqm-blast", "North,2", holes},
+       "pelta2d-cli: Invalid Blast Name: Blast Name cannot contain a comma"},
+      {{"--aqm", out, "--aqm-columns", "Name,Name", holes},
+       "--aqm-columns needs 11 column kinds separated by commas, not 2"},
+      {{"--aqm", out, "--aqm-columns", "Name,Name,Name,Name,Name,Name,Name,Name,Name,Name,Nme",
+        holes},
+       "unknown AQM column kind \"Nme\""},
+      {{"--aqm", out, none}, "--aqm: there are no holes to export"},
+      {{"--iredes", out, "--plan-id", "", holes},
+       "pelta2d-cli: Invalid Plan ID: Please enter a Drill Plan ID."},
+      {{"--iredes", out, "--plan-id", "", "--site-id", "", holes}, "Invalid Plan ID"},
+      {{"--iredes", out, "--site-id=", holes}, "Invalid Site ID: Please enter a Site ID."},
+      {{"--iredes", out, "--checksum", "crc", holes}, "--checksum must be CRC32, ZERO or NONE"},
+      {{"--iredes", out, none}, "--iredes: there are no holes to export"},
+      {{"--holes", out, "--plan-id", "P", holes}, "option --plan-id needs --iredes"},
+      {{"--iredes", out, "--aqm-use-type", holes}, "option --aqm-use-type needs --aqm"},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch(c.args);
+    EXPECT_EQ(r.status, 2) << c.reason;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.reason;
+  }
 }
 
 TEST(Batch, TheCommandRunsAsAProgram) {
