@@ -252,6 +252,12 @@ void Controller::pressButton(ButtonControl id) {
     case ButtonControl::buttonGoBack:
       goBack();
       break;
+    case ButtonControl::saveAQM:
+      saveAQMPopup();
+      break;
+    case ButtonControl::saveIREDES:
+      saveIREDESPopup();
+      break;
   }
 }
 
@@ -431,6 +437,43 @@ void Controller::goBack() {
   v.currentScale = previous.currentScale;
   v.currentFontSize = previous.currentFontSize;
   redraw();
+}
+
+void Controller::saveAQMPopup() {
+  std::optional<AQMExportFields> shown =
+      aqmExportDefaults(state_.points, store_.get(kAQMSettingsKey));
+  if (!shown) return;  // no holes: the dialog does not open
+  while (const std::optional<AQMExportFields> entered = ui_.askAQMExport(*shown)) {
+    // The entries are remembered before they are checked.
+    AQMConfirmation confirmation =
+        confirmAQMExport(*entered, state_.points, store_.get(kAQMSettingsKey));
+    store_.set(kAQMSettingsKey, confirmation.settingsText);
+    if (const auto* refused = std::get_if<DialogError>(&confirmation.outcome)) {
+      ui_.showError(refused->title, refused->text, refused->button);
+      shown = entered;
+      continue;
+    }
+    const ExportFile& file = std::get<ExportFile>(confirmation.outcome);
+    ui_.saveTextFile(file.fileName, file.text);
+    return;
+  }
+}
+
+void Controller::saveIREDESPopup() {
+  std::optional<IREDESExportFields> shown = iredesExportDefaults(state_.points);
+  if (!shown) return;
+  const HoleSorter sortByID = [this](const HoleList& points) { return ui_.sortHolesByID(points); };
+  while (const std::optional<IREDESExportFields> entered = ui_.askIREDESExport(*shown)) {
+    auto outcome = confirmIREDESExport(*entered, state_.points, sortByID, clock_());
+    if (const auto* refused = std::get_if<DialogError>(&outcome)) {
+      ui_.showError(refused->title, refused->text, refused->button);
+      shown = entered;
+      continue;
+    }
+    const ExportFile& file = std::get<ExportFile>(outcome);
+    ui_.saveTextFile(file.fileName, file.text);
+    return;
+  }
 }
 
 void Controller::zoomIn() {

@@ -59,6 +59,8 @@ enum class ButtonControl {
   saveMeasures,
   reportBugButton,
   buttonGoBack,
+  saveAQM,
+  saveIREDES,
 };
 
 // True when a position (plan-view pixels) lies on the plan view, edges included.
@@ -129,6 +131,10 @@ class Controller {
   // Back to the view (centre, scale and font size) before the last zoom, reset, pan
   // or load; wheel steps in a row count as one change.
   void goBack();
+
+  // The drill-rig exports: their dialogs, the checks and the save.
+  void saveAQMPopup();
+  void saveIREDESPopup();
 
  private:
   void sizeSurface(int contentWidth, int contentHeight);

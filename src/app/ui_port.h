@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "app/app_state.h"
+#include "app/aqm_export.h"
+#include "app/iredes_export.h"
 
 namespace pelta {
 
@@ -51,6 +53,20 @@ class UiPort {
 
   // Applies the light or the dark theme to the window and the plan view.
   virtual void applyTheme(bool /*dark*/) {}
+
+  // The "Export AQM file?" and "Export IREDES file?" dialogs, shown with `shown`.
+  // Return the entries at "Confirm", or nothing at "Cancel". Checking them is the
+  // core's job; after a refused entry the core shows the dialog again with them.
+  virtual std::optional<AQMExportFields> askAQMExport(const AQMExportFields& /*shown*/) {
+    return std::nullopt;
+  }
+  virtual std::optional<IREDESExportFields> askIREDESExport(const IREDESExportFields& /*shown*/) {
+    return std::nullopt;
+  }
+
+  // The holes' order by hole ID in the user's collation; plain character order unless
+  // the outside world knows the user's locale.
+  virtual HoleOrder sortHolesByID(const HoleList& points);
 
   // Hands a text file with a suggested name to the user (a save dialog in the window).
   virtual void saveTextFile(const std::string& /*suggestedName*/, const std::string& /*text*/) {}

@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <variant>
 
-#include <QCollator>
 #include <QString>
 
 #include "app/aqm_export.h"
@@ -25,6 +24,7 @@
 #include "formats/hole_csv.h"
 #include "model/number_text.h"
 #include "model/utf8_text.h"
+#include "ui/collation.h"
 
 namespace pelta {
 
@@ -337,23 +337,7 @@ std::string iredesText(const AppState& state, const Options& options) {
   if (options.flag("--no-hole-options")) fields->holeOptions = false;
   if (options.flag("--no-mwd")) fields->mwdOn = false;
 
-  // The collation key of every hole is made once; the sort then compares keys.
-  const HoleSorter sortByID = [](const HoleList& points) {
-    const QCollator collator;
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(points.size());
-    for (const BlastHole& hole : points) {
-      const std::string_view id = hole.holeID.view();
-      keys.push_back(
-          collator.sortKey(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))));
-    }
-    HoleOrder order(points.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-      return keys[a].compare(keys[b]) < 0;
-    });
-    return order;
-  };
+  const HoleSorter sortByID = &sortHolesByLocaleCollation;
   auto confirmed =
       confirmIREDESExport(*fields, state.points, sortByID, std::chrono::system_clock::now());
   if (const auto* refused = std::get_if<DialogError>(&confirmed)) {

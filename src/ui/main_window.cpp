@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "ui/collation.h"
 #include "ui/dialogs.h"
+#include "ui/export_dialogs.h"
 #include "ui/external_opener.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
@@ -335,6 +337,36 @@ void MainWindow::buildLeftPanel() {
       outputs, "Save Actual Values to a File (shareable)", "saveMeasures",
       "EXTRA - This outputs actual recordings like measured depth and charge kilograms.", "darkred",
       ButtonControl::saveMeasures);
+  // The two drill-rig files side by side.
+  auto* rigRow = new QHBoxLayout;
+  const auto rigButton = [&](const QString& id, const QString& text, ButtonControl control) {
+    auto* button = new QPushButton(outputs);
+    button->setObjectName(id);
+    button->setProperty("look", "yellow");
+    button->setCursor(Qt::PointingHandCursor);
+    auto* label = new QLabel(text, button);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet("color: black; font-size: 12px; background: transparent;");
+    auto* inner = new QVBoxLayout(button);
+    inner->setContentsMargins(6, 6, 6, 6);
+    inner->addWidget(label);
+    button->setMinimumHeight(150);
+    connect(button, &QPushButton::clicked, this,
+            [this, control] { controller_->pressButton(control); });
+    rigRow->addWidget(button, 1);
+  };
+  rigButton(
+      "saveIREDES",
+      "EPIROC - XML - This outputs IREDES XML Drill file for Surface Manager Epiroc Rigs.(XML file "
+      "format, inclusive of hole diameter and hole type. https://www.iredes.org)",
+      ButtonControl::saveIREDES);
+  rigButton("saveAQM",
+            "MINESTAR - AQM - Outputs upto 11 columns (Angle, Azimuth, Blast, Diameter, Easting, "
+            "Elevation, "
+            "Ignore, Instruction, Material Type, Name, Northing or Pattern)",
+            ButtonControl::saveAQM);
+  outputs->body()->addLayout(rigRow);
   panel->addWidget(outputs);
 
   auto* about = new Section("About", owner);
@@ -506,6 +538,18 @@ void MainWindow::applyTheme(bool dark) {
   setStyleSheet(windowStyle(dark));
   themeToggle_->showChecked(dark);
   planView_->setBackground(dark ? Qt::black : Qt::white);
+}
+
+std::optional<AQMExportFields> MainWindow::askAQMExport(const AQMExportFields& shown) {
+  return askAQMExportDialog(this, shown);
+}
+
+std::optional<IREDESExportFields> MainWindow::askIREDESExport(const IREDESExportFields& shown) {
+  return askIREDESExportDialog(this, shown);
+}
+
+HoleOrder MainWindow::sortHolesByID(const HoleList& points) {
+  return sortHolesByLocaleCollation(points);
 }
 
 void MainWindow::saveTextFile(const std::string& suggestedName, const std::string& text) {

@@ -50,6 +50,9 @@ class MainWindow : public QMainWindow, public UiPort {
   void setSliderValue(std::string_view control, double value) override;
   void setCaption(std::string_view control, const std::string& text) override;
   void applyTheme(bool dark) override;
+  std::optional<AQMExportFields> askAQMExport(const AQMExportFields& shown) override;
+  std::optional<IREDESExportFields> askIREDESExport(const IREDESExportFields& shown) override;
+  HoleOrder sortHolesByID(const HoleList& points) override;
   void saveTextFile(const std::string& suggestedName, const std::string& text) override;
   void openExternal(const std::string& address) override;
   void openUserManual() override;

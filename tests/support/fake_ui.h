@@ -14,6 +14,10 @@ namespace pelta::testing {
 class FakeUi : public UiPort {
  public:
   std::deque<std::optional<std::string>> blastNameAnswers;
+  std::deque<std::optional<AQMExportFields>> aqmAnswers;
+  std::deque<std::optional<IREDESExportFields>> iredesAnswers;
+  std::vector<AQMExportFields> aqmShown;
+  std::vector<IREDESExportFields> iredesShown;
 
   std::vector<std::string> askedBlastNames;  // the text each prompt was offered with
   std::vector<std::string> errors;           // "title|text|button"
@@ -34,6 +38,20 @@ class FakeUi : public UiPort {
     if (blastNameAnswers.empty()) return std::nullopt;
     std::optional<std::string> answer = blastNameAnswers.front();
     blastNameAnswers.pop_front();
+    return answer;
+  }
+  std::optional<AQMExportFields> askAQMExport(const AQMExportFields& shown) override {
+    aqmShown.push_back(shown);
+    if (aqmAnswers.empty()) return std::nullopt;
+    auto answer = aqmAnswers.front();
+    aqmAnswers.pop_front();
+    return answer;
+  }
+  std::optional<IREDESExportFields> askIREDESExport(const IREDESExportFields& shown) override {
+    iredesShown.push_back(shown);
+    if (iredesAnswers.empty()) return std::nullopt;
+    auto answer = iredesAnswers.front();
+    iredesAnswers.pop_front();
     return answer;
   }
   void showError(const std::string& title, const std::string& text,

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "pelta_version.h"
 #include "support/temp_dir.h"
@@ -142,6 +145,26 @@ TEST(MainWindow, OpeningAHoleFileLoadsAndCentresTheView) {
   EXPECT_EQ(w.controller().state().view.centroidX, 102);
   EXPECT_EQ(w.controller().state().points[1].holeTime, 25);
   EXPECT_EQ(w.find<QLabel>("chosenFile")->text(), "shot.csv");
+}
+
+TEST(MainWindow, TheAQMButtonOpensItsDialogWithTheDefaults) {
+  testing::TempDir dir;
+  const std::string path =
+      dir.write("shot.csv", "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n");
+  Window w;
+  w.window->openFile(QString::fromStdString(path));
+  QString shownFileName;
+  QTimer::singleShot(100, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "saveAQMPopup");
+    shownFileName = dialog->findChild<QLineEdit*>("fileName")->text();
+    EXPECT_EQ(dialog->findChild<QComboBox*>("column1Dropdown")->currentText(), "Pattern");
+    dialog->findChild<QPushButton*>("cancelButton")->click();
+  });
+  w.find<QPushButton>("saveAQM")->click();
+  EXPECT_EQ(shownFileName, "N_AQM");
+  EXPECT_EQ(w.store->get("savedAQMPopupSettings"), std::nullopt);
 }
 
 TEST(Application, CarriesVersionAndIcons) {
