@@ -13,35 +13,15 @@ constexpr std::uint32_t kNoHole = std::numeric_limits<std::uint32_t>::max();
 
 bool hasKey(const BlastHole& hole) { return !hole.entityName.empty() && !hole.holeID.empty(); }
 
-bool keyIs(const BlastHole& hole, std::string_view key) {
-  const std::string_view blast = hole.entityName;
-  const std::string_view id = hole.holeID;
-  return key.size() == blast.size() + kKeySeparator.size() + id.size() && key.starts_with(blast) &&
-         key.ends_with(id) && key.substr(blast.size(), kKeySeparator.size()) == kKeySeparator;
-}
-
-// For each pair of the result, the index of the first hole with its key. The result
-// lists the keys of the holes that have one in order of first appearance, so when no
-// key repeats, the n-th such hole belongs to the n-th pair; only a list with repeated
-// keys needs the table.
+// For each pair of the result, the index of the first hole with its key, found through
+// a table of the keys (needed only when keys repeat).
 std::vector<std::uint32_t> firstHoleOfEachPair(const HoleList& points, const HoleTimes& holeTimes) {
-  std::vector<std::uint32_t> holes;
-  holes.reserve(holeTimes.size());
-  bool inStep = true;
-  for (std::size_t i = 0; i < points.size() && inStep; ++i) {
-    if (!hasKey(points[i])) continue;
-    inStep =
-        holes.size() < holeTimes.size() && keyIs(points[i], holeTimes[holes.size()].combinedHoleID);
-    holes.push_back(static_cast<std::uint32_t>(i));
-  }
-  if (inStep && holes.size() == holeTimes.size()) return holes;
-
   std::unordered_map<std::string_view, std::uint32_t> pairOfKey;
   pairOfKey.reserve(holeTimes.size());
   for (std::size_t k = 0; k < holeTimes.size(); ++k) {
     pairOfKey.emplace(holeTimes[k].combinedHoleID, static_cast<std::uint32_t>(k));
   }
-  holes.assign(holeTimes.size(), kNoHole);
+  std::vector<std::uint32_t> holes(holeTimes.size(), kNoHole);
   std::string key;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const BlastHole& hole = points[i];
@@ -88,9 +68,26 @@ std::optional<ContourSegment> segmentOf(const ContourSurface& surface, const Tri
 }  // namespace
 
 std::vector<ContourPoint> contourPoints(const HoleList& points, const HoleTimes& holeTimes) {
-  const std::vector<std::uint32_t> holes = firstHoleOfEachPair(points, holeTimes);
   std::vector<ContourPoint> result;
   result.reserve(holeTimes.size());
+  // The result has one pair per distinct key of the holes that have one, in order of
+  // first appearance; when there are as many pairs as such holes, no key repeats and
+  // the n-th such hole belongs to the n-th pair.
+  std::size_t pair = 0;
+  for (const BlastHole& hole : points) {
+    if (!hasKey(hole)) continue;
+    if (pair == holeTimes.size()) {
+      ++pair;
+      break;
+    }
+    if (const std::optional<std::int64_t> time = holeTimes[pair++].time) {
+      result.push_back({hole.startXLocation, hole.startYLocation, *time});
+    }
+  }
+  if (pair == holeTimes.size()) return result;
+
+  result.clear();
+  const std::vector<std::uint32_t> holes = firstHoleOfEachPair(points, holeTimes);
   for (std::size_t k = 0; k < holeTimes.size(); ++k) {
     const std::optional<std::int64_t> time = holeTimes[k].time;
     if (!time || holes[k] == kNoHole) continue;
@@ -176,6 +173,15 @@ std::optional<ContourLines> contourLevels(const ContourSurface& surface, std::in
 std::vector<DirectionArrow> firstMovementArrows(const ContourSurface& surface,
                                                 double firstMovementSize) {
   std::vector<DirectionArrow> arrows;
+  firstMovementArrows(surface, firstMovementSize, arrows);
+  return arrows;
+}
+
+void firstMovementArrows(const ContourSurface& surface, double firstMovementSize,
+                         std::vector<DirectionArrow>& arrows) {
+  // Arrows already there are overwritten in place: their colour text is usually the
+  // same and need not be made again.
+  std::size_t count = 0;
   for (const TriangleIndices& t : surface.triangles) {
     const ContourPoint& p1 = surface.points[t[0]];
     const ContourPoint& p2 = surface.points[t[1]];
@@ -193,13 +199,19 @@ std::vector<DirectionArrow> firstMovementArrows(const ContourSurface& surface,
     const double length = std::sqrt(sx * sx + sy * sy);
     // Three holes firing together give no direction.
     if (!(length > 0) || !std::isfinite(length)) continue;
-    const double cx = (p1.x + p2.x + p3.x) / 3;
-    const double cy = (p1.y + p2.y + p3.y) / 3;
-    arrows.push_back({cx, cy, cx - sx / length * firstMovementSize,
-                      cy - sy / length * firstMovementSize, std::string(kFirstMovementColour),
-                      firstMovementSize});
+    if (count == arrows.size()) {
+      if (count == 0) arrows.reserve(surface.triangles.size());
+      arrows.emplace_back();
+    }
+    DirectionArrow& arrow = arrows[count++];
+    arrow.startX = (p1.x + p2.x + p3.x) / 3;
+    arrow.startY = (p1.y + p2.y + p3.y) / 3;
+    arrow.endX = arrow.startX - sx / length * firstMovementSize;
+    arrow.endY = arrow.startY - sy / length * firstMovementSize;
+    if (arrow.colour != kFirstMovementColour) arrow.colour = kFirstMovementColour;
+    arrow.size = firstMovementSize;
   }
-  return arrows;
+  arrows.resize(count);
 }
 
 }  // namespace pelta

@@ -49,7 +49,7 @@ std::vector<ContourSegment> delaunayContours(const ContourSurface& surface,
 // Guards against a time range that would need more levels or segments than memory
 // holds (a delay of a few days at a 5 ms interval).
 inline constexpr std::size_t kMaxContourLevels = 1'000'000;
-inline constexpr std::size_t kMaxContourSegments = 16'000'000;
+inline constexpr std::size_t kMaxContourSegments = 10'000'000;
 
 // Every level 0, interval, 2 x interval, ... up to the latest time of the surface,
 // one list per level, each as `delaunayContours` gives it; nothing when no time is 0
@@ -66,5 +66,9 @@ inline constexpr std::string_view kFirstMovementColour = "goldenrod";
 // in which the firing time falls fastest (towards the holes that fire earlier).
 std::vector<DirectionArrow> firstMovementArrows(const ContourSurface& surface,
                                                 double firstMovementSize);
+// The same into `arrows`, replacing what it held but reusing its memory: a refresh of
+// 250,000 holes would otherwise map half a million fresh arrows every time.
+void firstMovementArrows(const ContourSurface& surface, double firstMovementSize,
+                         std::vector<DirectionArrow>& arrows);
 
 }  // namespace pelta

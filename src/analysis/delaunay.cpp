@@ -33,27 +33,27 @@ std::vector<TriangleIndices> delaunayTriangulation(std::span<const PlanPoint> po
   if (points.size() >= std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("too many points to triangulate");
   }
-  std::vector<Point> cgalPoints;
-  cgalPoints.reserve(points.size());
-  std::vector<std::size_t> order;
+  // The points travel with their indices, so that sorting and inserting read them in
+  // order rather than through the indices.
+  using IndexedPoint = std::pair<Point, std::uint32_t>;
+  std::vector<IndexedPoint> order;
   order.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    cgalPoints.emplace_back(points[i].x, points[i].y);
-    if (isFinite(points[i])) order.push_back(i);
+    if (isFinite(points[i])) {
+      order.emplace_back(Point(points[i].x, points[i].y), static_cast<std::uint32_t>(i));
+    }
   }
 
   // Inserting in spatial order lets each point be found from the previous one.
-  using PointMap = CGAL::Pointer_property_map<Point>::type;
-  using SortTraits = CGAL::Spatial_sort_traits_adapter_2<Kernel, PointMap>;
-  CGAL::spatial_sort(order.begin(), order.end(), SortTraits(CGAL::make_property_map(cgalPoints)));
+  using SortTraits =
+      CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<IndexedPoint>>;
+  CGAL::spatial_sort(order.begin(), order.end(), SortTraits());
 
   IndexedTriangulation triangulation;
   IndexedTriangulation::Face_handle hint;
-  for (const std::size_t position : order) {
-    const auto index = static_cast<std::uint32_t>(position);
+  for (const auto& [point, index] : order) {
     const std::size_t before = triangulation.number_of_vertices();
-    const IndexedTriangulation::Vertex_handle vertex =
-        triangulation.insert(cgalPoints[position], hint);
+    const IndexedTriangulation::Vertex_handle vertex = triangulation.insert(point, hint);
     // A point already there keeps the lowest index of its position.
     if (triangulation.number_of_vertices() > before || index < vertex->info()) {
       vertex->info() = index;

@@ -26,11 +26,13 @@ std::optional<std::string> recalculateContours(AppState& state, UiPort& ui) {
     std::optional<ContourLines> lines =
         contourLevels(surface, state.intervalAmount, AppState::maxEdgeLength, failure);
     if (lines) {
-      // The arrows do not depend on the level, but come only with at least one level.
-      std::vector<DirectionArrow> arrows;
-      if (!lines->empty()) arrows = firstMovementArrows(surface, state.firstMovementSize);
       state.contourLinesArray = std::move(*lines);
-      state.directionArrows = std::move(arrows);
+      // The arrows do not depend on the level, but come only with at least one level.
+      if (state.contourLinesArray.empty()) {
+        state.directionArrows.clear();
+      } else {
+        firstMovementArrows(surface, state.firstMovementSize, state.directionArrows);
+      }
       return std::nullopt;
     }
   } catch (const std::exception& e) {
