@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <numeric>
@@ -41,6 +44,11 @@ constexpr const char* kUsage =
     "  --all OUT        the all-data report\n"
     "  --measured OUT   the measured-data report\n"
     "  --times OUT      one line per hole key: combinedHoleID,time (\"null\" when none)\n"
+    "  --interval MS    contour interval in ms, a whole number from 5 to 1000 (default 100)\n"
+    "  --first-movement M\n"
+    "                   first-movement arrow length in metres, from 1 to 5 (default 2)\n"
+    "  --contours OUT   one line per contour segment: level,x1,y1,x2,y2\n"
+    "  --arrows OUT     one line per first-movement arrow: x1,y1,x2,y2\n"
     "  --aqm OUT        the AQM drill file, with the export dialog's entries unless given:\n"
     "    --aqm-blast T, --aqm-pattern T   Blast Name, Pattern Name (default: first hole's blast)\n"
     "    --aqm-material T, --aqm-instruction T   (default Material, Instruction)\n"
@@ -74,16 +82,18 @@ struct OptionSpec {
 
 // Every option the command knows. Outputs are written in the order given.
 constexpr OptionSpec kOptions[] = {
-    {"--blast", OptionKind::Value},        {"--holes", OptionKind::Output},
-    {"--all", OptionKind::Output},         {"--measured", OptionKind::Output},
-    {"--times", OptionKind::Output},       {"--aqm", OptionKind::Output},
-    {"--aqm-blast", OptionKind::Value},    {"--aqm-pattern", OptionKind::Value},
-    {"--aqm-material", OptionKind::Value}, {"--aqm-instruction", OptionKind::Value},
-    {"--aqm-use-type", OptionKind::Flag},  {"--aqm-no-ignore", OptionKind::Flag},
-    {"--aqm-columns", OptionKind::Value},  {"--iredes", OptionKind::Output},
-    {"--plan-id", OptionKind::Value},      {"--site-id", OptionKind::Value},
-    {"--checksum", OptionKind::Value},     {"--no-hole-options", OptionKind::Flag},
-    {"--no-mwd", OptionKind::Flag},
+    {"--blast", OptionKind::Value},          {"--holes", OptionKind::Output},
+    {"--all", OptionKind::Output},           {"--measured", OptionKind::Output},
+    {"--times", OptionKind::Output},         {"--aqm", OptionKind::Output},
+    {"--aqm-blast", OptionKind::Value},      {"--aqm-pattern", OptionKind::Value},
+    {"--aqm-material", OptionKind::Value},   {"--aqm-instruction", OptionKind::Value},
+    {"--aqm-use-type", OptionKind::Flag},    {"--aqm-no-ignore", OptionKind::Flag},
+    {"--aqm-columns", OptionKind::Value},    {"--iredes", OptionKind::Output},
+    {"--plan-id", OptionKind::Value},        {"--site-id", OptionKind::Value},
+    {"--checksum", OptionKind::Value},       {"--no-hole-options", OptionKind::Flag},
+    {"--no-mwd", OptionKind::Flag},          {"--interval", OptionKind::Value},
+    {"--first-movement", OptionKind::Value}, {"--contours", OptionKind::Output},
+    {"--arrows", OptionKind::Output},
 };
 
 // Settings of one output, which mean nothing without it.
@@ -185,6 +195,34 @@ std::string blastNameOption(const Options& options) {
   const std::string_view trimmed = trimWhiteSpace(*given);
   if (trimmed.empty()) throw BatchError("the blast name cannot be empty or contain only spaces");
   return std::string(trimmed);
+}
+
+// The whole text as a number, or nothing.
+std::optional<double> readNumber(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The panel settings given as options, checked against their sliders' ranges.
+void applySettings(const Options& options, AppState& state) {
+  if (const std::optional<std::string> given = options.value("--interval")) {
+    const std::optional<double> value = readNumber(*given);
+    if (!value || *value != std::floor(*value) || *value < 5 || *value > 1000) {
+      throw BatchError("--interval must be a whole number of milliseconds from 5 to 1000: " +
+                       *given);
+    }
+    state.intervalAmount = static_cast<int>(*value);
+  }
+  if (const std::optional<std::string> given = options.value("--first-movement")) {
+    const std::optional<double> value = readNumber(*given);
+    if (!value || *value < 1 || *value > 5) {
+      throw BatchError("--first-movement must be a number of metres from 1 to 5: " + *given);
+    }
+    state.firstMovementSize = *value;
+  }
 }
 
 std::string readFileBytes(const std::string& path) {
@@ -346,6 +384,39 @@ std::string iredesText(const AppState& state, const Options& options) {
   return std::move(std::get<ExportFile>(confirmed).text);
 }
 
+// Appends the values as one comma-separated line in number text.
+void appendNumberLine(std::string& text, std::initializer_list<double> values) {
+  bool first = true;
+  for (const double value : values) {
+    if (!first) text.push_back(',');
+    first = false;
+    appendNumberText(text, value);
+  }
+  text.push_back('\n');
+}
+
+// One line per segment, levels rising, each level's segments as they were made:
+// level,x1,y1,x2,y2.
+std::string contoursText(const AppState& state) {
+  std::string text;
+  for (std::size_t k = 0; k < state.contourLinesArray.size(); ++k) {
+    const double level = static_cast<double>(k) * state.intervalAmount;
+    for (const ContourSegment& s : state.contourLinesArray[k]) {
+      appendNumberLine(text, {level, s.start.x, s.start.y, s.end.x, s.end.y});
+    }
+  }
+  return text;
+}
+
+// One line per first-movement arrow: x1,y1,x2,y2 from its start to its point.
+std::string arrowsText(const AppState& state) {
+  std::string text;
+  for (const DirectionArrow& a : state.directionArrows) {
+    appendNumberLine(text, {a.startX, a.startY, a.endX, a.endY});
+  }
+  return text;
+}
+
 // The text (or bytes) of one output, made by the same writers the window uses.
 std::string outputText(const AppState& state, const Options& options, const std::string& option) {
   if (option == "--holes") return convertPointsTo14ColumnCSV(state.points);
@@ -354,6 +425,8 @@ std::string outputText(const AppState& state, const Options& options, const std:
   if (option == "--times") return timesText(state);
   if (option == "--aqm") return aqmText(state, options);
   if (option == "--iredes") return iredesText(state, options);
+  if (option == "--contours") return contoursText(state);
+  if (option == "--arrows") return arrowsText(state);
   throw BatchError("unknown option: " + option);
 }
 
@@ -382,6 +455,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     AppState state;
     BatchUi ui(blastNameOption(options));
+    applySettings(options, state);
     for (const std::string& path : options.files) loadFile(state, ui, path);
     if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
       throw BatchError(*failure);

@@ -94,7 +94,9 @@ TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
       {{"--holes", out}, "no input files"},
       {{"--holes", out, "--holes", dir.file("again.csv"), holes}, "more than once"},
       {{"--holes", out, "--blast", "  ", holes}, "blast name"},
-      {{"--holes", out, holes, "--contours", "-"}, "unknown option: --contours"},
+      {{"--holes", out, holes, "--slope", "-"}, "unknown option: --slope"},
+      {{"--holes", out, holes, "--contours"}, "option --contours needs a value"},
+      {{"--holes", out, "--interval", "100", "--interval", "50", holes}, "more than once"},
   };
   for (const auto& c : cases) {
     const Result r = batch(c.args);
@@ -105,6 +107,83 @@ TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(std::filesystem::exists(out)) << c.reason;
   }
+}
+
+// Holes at (0, 0), (10, 0) and (0, 10) firing at 0, 100 and 0.
+constexpr const char* kThreeHoles =
+    "P,hole,1,0,0,0,0,0,-10,115,Production,P:::1,0,red\n"
+    "P,hole,2,10,0,0,10,0,-10,115,Production,P:::1,100,red\n"
+    "P,hole,3,0,10,0,0,10,-10,115,Production,P:::3,0,red\n";
+
+TEST(Batch, WritesContourSegmentsLevelByLevel) {
+  TempDir dir;
+  const std::string holes = dir.write("three.csv", kThreeHoles);
+  Result r = batch({"--interval", "25", "--contours", "-", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "25,2.5,7.5,2.5,0\n"
+            "50,5,5,5,0\n"
+            "75,7.5,2.5,7.5,0\n"
+            "100,10,0,10,0\n");
+  // The default interval is 100 ms.
+  r = batch({"--contours", "-", holes});
+  EXPECT_EQ(r.out, "100,10,0,10,0\n");
+  // Two holes 20 m apart have no triangle and so no contour.
+  const std::string two = dir.write("two.csv",
+                                    "P,hole,1,0,0,0,0,0,-10,115,Production,P:::1,0,red\n"
+                                    "P,hole,2,20,0,0,20,0,-10,115,Production,P:::1,100,red\n");
+  r = batch({"--contours", "-", "--arrows", "-", two});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Batch, WritesFirstMovementArrowsFromCentroidToPoint) {
+  TempDir dir;
+  const std::string holes = dir.write("three.csv", kThreeHoles);
+  Result r = batch({"--arrows", "-", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "3.3333333333333335,3.3333333333333335,1.3333333333333335,3.3333333333333335\n");
+  r = batch({"--first-movement", "3.4", "--arrows", dir.file("arrows.txt"), "--contours",
+             dir.file("contours.txt"), "--interval=50", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(TempDir::read(dir.file("arrows.txt")),
+            "3.3333333333333335,3.3333333333333335,-0.06666666666666643,3.3333333333333335\n");
+  EXPECT_EQ(TempDir::read(dir.file("contours.txt")), "50,5,5,5,0\n100,10,0,10,0\n");
+}
+
+TEST(Batch, RefusesSettingsOutsideTheSliders) {
+  TempDir dir;
+  const std::string holes = dir.write("three.csv", kThreeHoles);
+  const std::string out = dir.file("out.txt");
+  const struct {
+    const char* option;
+    const char* value;
+    bool accepted;
+  } cases[] = {
+      {"--interval", "5", true},           {"--interval", "1000", true},
+      {"--interval", "1e3", true},         {"--interval", "4", false},
+      {"--interval", "1005", false},       {"--interval", "12.5", false},
+      {"--interval", "abc", false},        {"--interval", "", false},
+      {"--interval", "100ms", false},      {"--interval", "nan", false},
+      {"--interval", "-100", false},       {"--first-movement", "1", true},
+      {"--first-movement", "5", true},     {"--first-movement", "2.5", true},
+      {"--first-movement", "0.99", false}, {"--first-movement", "5.2", false},
+      {"--first-movement", "2m", false},   {"--first-movement", "inf", false},
+      {"--first-movement", "NaN", false},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch({c.option, c.value, "--arrows", out, holes});
+    if (c.accepted) {
+      EXPECT_EQ(r.status, 0) << c.option << " " << c.value << ": " << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.status, 2) << c.option << " " << c.value;
+    EXPECT_TRUE(r.err.starts_with(std::string("pelta2d-cli: ") + c.option + " must be")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  std::filesystem::remove(out);
+  EXPECT_EQ(batch({"--interval", "3", "--arrows", out, holes}).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(Batch, ReportsAnOutputThatCannotBeWritten) {
