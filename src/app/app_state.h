@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/surface_types.h"
 #include "model/blast_hole.h"
@@ -11,6 +14,119 @@
 namespace pelta {
 
 inline constexpr std::string_view kInitialBlastName = "BlastName0";
+
+// The 28 mode switches and the multiple-selection switch, by their control ids.
+enum class ModeSwitch {
+  measuredLengthSwitch,
+  measuredMassSwitch,
+  measuredCommentSwitch,
+  addPointDraw,
+  addLineDraw,
+  addPolyDraw,
+  addCircleDraw,
+  addTextDraw,
+  deletePointDraw,
+  deleteLineDraw,
+  deletePolyDraw,
+  deleteCircleDraw,
+  deleteTextDraw,
+  addConnectorButton,
+  addMultiConnectorButton,
+  deleteHoleSwitch,
+  addHoleSwitch,
+  addPatternSwitch,
+  editHoleTypePopupButton,
+  editBlastNameButton,
+  editLengthPopupButton,
+  editDiameterButton,
+  editLengthButton,
+  editAngleButton,
+  editBearingButton,
+  editEastingButton,
+  editNorthingButton,
+  editElevationButton,
+  selectionModeButton,
+};
+inline constexpr std::size_t kModeSwitchCount = 29;
+
+// The display check boxes along the plan view, by their control ids.
+enum class DisplayOption {
+  display1,
+  display2,
+  display2A,
+  display3,
+  display4,
+  display5,
+  display5A,
+  display6,
+  display6A,
+  display8,
+  display8A,
+  display8B,
+  display8C,
+  display9,
+  display10,
+  display11,
+  display12,
+  display13,
+  display14,
+  display15,
+};
+inline constexpr std::size_t kDisplayOptionCount = 20;
+
+// The flags that say which tools are active.
+struct ModeFlags {
+  bool isMeasureRecording = false;
+  bool isDrawingPoint = false;
+  bool isDrawingLine = false;
+  bool isDrawingPoly = false;
+  bool isDrawingCircle = false;
+  bool isDrawingText = false;
+  bool isDeletingPoint = false;
+  bool isDeletingLine = false;
+  bool isDeletingPoly = false;
+  bool isDeletingCircle = false;
+  bool isDeletingText = false;
+  bool isAddingConnector = false;
+  bool isAddingMultiConnector = false;
+  bool isDeletingHole = false;
+  bool isAddingHole = false;
+  bool isAddingPattern = false;
+  bool isTypeEditing = false;
+  bool isBlastNameEditing = false;
+  bool isLengthEditing = false;
+  bool isDiameterEditing = false;
+  bool isAngleEditing = false;
+  bool isBearingEditing = false;
+  bool isEastingEditing = false;
+  bool isNorthingEditing = false;
+  bool isElevationEditing = false;
+  bool selectionMode = false;
+  bool isDragging = false;  // a mouse pan in progress
+  bool isPlaying = false;
+  // Set when the user changes the Contours, Slope, Relief or First Movement option.
+  bool isDisplayingContours = false;
+  bool isDisplayingSlopeTriangles = false;
+  bool isDisplayingReliefTriangles = false;
+  bool isDisplayingDirectionArrows = false;
+  bool operator==(const ModeFlags&) const = default;
+};
+
+// Settings taken from the panel controls, with the controls' defaults.
+struct PanelSettings {
+  double connScale = 3;      // tie arrow size, m
+  double toeSize = 0.5;      // toe circle radius, m
+  double holeScale = 2;      // hole glyph multiplier
+  double connectAmount = 1;  // half-width of the tie-in-a-line corridor, m
+  int timeRange = 8;         // time chart bin width, ms
+  double playSpeed = 1;
+  std::string delay = "25";  // tie delay text, read at each tie
+  std::string connectorColour = "#FF0000";
+};
+
+// Which hole each pick refers to, as an index into the hole list. Operations that
+// rebuild or shorten the list clear them.
+using HoleRef = std::optional<std::size_t>;
 
 // Everything the program knows during a run. It lives in the controller; nothing is
 // reset between files.
@@ -25,10 +141,33 @@ struct AppState {
   ContourLines contourLinesArray;
   std::vector<DirectionArrow> directionArrows;
 
-  // Settings taken from the panel controls.
-  int intervalAmount = 100;        // contour interval, ms
-  double firstMovementSize = 2;    // first-movement arrow length, m
+  // Picks.
+  HoleRef selectedHole;
+  HoleRef firstSelectedHole;
+  HoleRef secondSelectedHole;
+  HoleRef fromHoleStore;
+  HoleRef clickedHole;
+  std::vector<std::size_t> selectedMultipleHoles;
+  std::vector<std::size_t> timingWindowHolesSelected;
+
+  ModeFlags modes;
+  // Which switches show on, and the order in which the ones that are on were turned
+  // on: clicks reach their tools in that order.
+  std::array<bool, kModeSwitchCount> switchOn{};
+  std::vector<ModeSwitch> activationOrder;
+
+  std::array<bool, kDisplayOptionCount> display{true};  // only the hole IDs at start
+  PanelSettings settings;
+  bool darkMode = false;
+
+  // The two timing settings the time refresh reads (sliders "Interval" and "First
+  // Movement Size").
+  int intervalAmount = 100;                    // contour interval, ms
+  double firstMovementSize = 2;                // first-movement arrow length, m
   static constexpr double maxEdgeLength = 15;  // triangle edge limit, m
+
+  bool isOn(ModeSwitch s) const { return switchOn[static_cast<std::size_t>(s)]; }
+  bool isShown(DisplayOption d) const { return display[static_cast<std::size_t>(d)]; }
 };
 
 }  // namespace pelta

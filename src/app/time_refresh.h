@@ -9,8 +9,15 @@
 namespace pelta {
 
 // The time refresh run after every change to holes, ties or timing settings:
-// recomputes every firing time and keeps the result in the state. Returns the
-// failure text when a computation failed; the previous result then stays in place.
+// recomputes every firing time, asks for the time chart to be rebuilt, and rebuilds
+// the time contours (levels from 0 in steps of `intervalAmount`) and first-movement
+// arrows from one triangulation of the timed holes.
+//
+// With no timed hole, writes "No valid contour data points found." and empties the
+// contours and arrows; that is not a failure. Returns the failure text when a
+// computation failed, after its diagnostic line: `holeTimes` then holds what the
+// firing time calculation gave (nothing when that failed) and the contours and arrows
+// keep their previous result.
 std::optional<std::string> recalculateContours(AppState& state, UiPort& ui);
 
 }  // namespace pelta

@@ -1,23 +1,34 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <variant>
 
+#include <QString>
+
+#include "app/aqm_export.h"
 #include "app/file_loading.h"
+#include "app/iredes_export.h"
 #include "app/time_refresh.h"
 #include "cli/render_output.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
 #include "model/number_text.h"
 #include "model/utf8_text.h"
+#include "ui/collation.h"
 
 namespace pelta {
 
@@ -34,6 +45,24 @@ constexpr const char* kUsage =
     "  --all OUT        the all-data report\n"
     "  --measured OUT   the measured-data report\n"
     "  --times OUT      one line per hole key: combinedHoleID,time (\"null\" when none)\n"
+    "  --interval MS    contour interval in ms, a whole number from 5 to 1000 (default 100)\n"
+    "  --first-movement M\n"
+    "                   first-movement arrow length in metres, from 1 to 5 (default 2)\n"
+    "  --contours OUT   one line per contour segment: level,x1,y1,x2,y2\n"
+    "  --arrows OUT     one line per first-movement arrow: x1,y1,x2,y2\n"
+    "  --aqm OUT        the AQM drill file, with the export dialog's entries unless given:\n"
+    "    --aqm-blast T, --aqm-pattern T   Blast Name, Pattern Name (default: first hole's blast)\n"
+    "    --aqm-material T, --aqm-instruction T   (default Material, Instruction)\n"
+    "    --aqm-use-type   the hole type as instruction\n"
+    "    --aqm-no-ignore  leave \"Ignore\" columns out of the lines\n"
+    "    --aqm-columns K1,...,K11   the eleven column kinds in order, from: Angle, Azimuth,\n"
+    "                     Blast, Diameter, Easting, Elevation, Ignore, Instruction,\n"
+    "                     Material Type, Name, Northing, Pattern\n"
+    "  --iredes OUT     the IREDES drill plan (XML):\n"
+    "    --plan-id T      Drill Plan ID (default: first hole's blast)\n"
+    "    --site-id T      Site ID (default SiteName)\n"
+    "    --checksum C     CRC32 (default), ZERO (\"0\") or NONE (empty checksum element)\n"
+    "    --no-hole-options, --no-mwd   the dialog's two switches turned off\n"
     "  --render OUT.png the plan view as the window would draw it, as a PNG image\n"
     "    --size WxH     its size in pixels (default 1060x792)\n"
     "    --show LIST    display options to turn on, e.g. display1,display2A,display5A\n"
@@ -61,12 +90,56 @@ struct OptionSpec {
 
 // Every option the command knows. Outputs are written in the order given.
 constexpr OptionSpec kOptions[] = {
-    {"--blast", OptionKind::Value},  {"--holes", OptionKind::Output},
-    {"--all", OptionKind::Output},   {"--measured", OptionKind::Output},
-    {"--times", OptionKind::Output}, {"--render", OptionKind::Output},
-    {"--size", OptionKind::Value},   {"--show", OptionKind::Value},
-    {"--dark", OptionKind::Flag},    {"--scale", OptionKind::Value},
+    {"--blast", OptionKind::Value},
+    {"--holes", OptionKind::Output},
+    {"--all", OptionKind::Output},
+    {"--measured", OptionKind::Output},
+    {"--times", OptionKind::Output},
+    {"--aqm", OptionKind::Output},
+    {"--aqm-blast", OptionKind::Value},
+    {"--aqm-pattern", OptionKind::Value},
+    {"--aqm-material", OptionKind::Value},
+    {"--aqm-instruction", OptionKind::Value},
+    {"--aqm-use-type", OptionKind::Flag},
+    {"--aqm-no-ignore", OptionKind::Flag},
+    {"--aqm-columns", OptionKind::Value},
+    {"--iredes", OptionKind::Output},
+    {"--plan-id", OptionKind::Value},
+    {"--site-id", OptionKind::Value},
+    {"--checksum", OptionKind::Value},
+    {"--no-hole-options", OptionKind::Flag},
+    {"--no-mwd", OptionKind::Flag},
+    {"--interval", OptionKind::Value},
+    {"--first-movement", OptionKind::Value},
+    {"--contours", OptionKind::Output},
+    {"--arrows", OptionKind::Output},
+    {"--render", OptionKind::Output},
+    {"--size", OptionKind::Value},
+    {"--show", OptionKind::Value},
+    {"--dark", OptionKind::Flag},
+    {"--scale", OptionKind::Value},
     {"--centre", OptionKind::Value},
+};
+
+// Settings of one output, which mean nothing without it.
+constexpr std::pair<std::string_view, std::string_view> kOutputSettings[] = {
+    {"--aqm-blast", "--aqm"},
+    {"--aqm-pattern", "--aqm"},
+    {"--aqm-material", "--aqm"},
+    {"--aqm-instruction", "--aqm"},
+    {"--aqm-use-type", "--aqm"},
+    {"--aqm-no-ignore", "--aqm"},
+    {"--aqm-columns", "--aqm"},
+    {"--plan-id", "--iredes"},
+    {"--site-id", "--iredes"},
+    {"--checksum", "--iredes"},
+    {"--no-hole-options", "--iredes"},
+    {"--no-mwd", "--iredes"},
+    {"--size", "--render"},
+    {"--show", "--render"},
+    {"--dark", "--render"},
+    {"--scale", "--render"},
+    {"--centre", "--render"},
 };
 
 struct Output {
@@ -142,6 +215,14 @@ Options parseOptions(const std::vector<std::string>& args) {
     options.outputs.push_back({name, *value});
   }
   if (!options.help && options.files.empty()) throw BatchError("no input files");
+  for (const auto& [setting, output] : kOutputSettings) {
+    if (!options.value(setting) && !options.flag(setting)) continue;
+    const bool requested = std::any_of(options.outputs.begin(), options.outputs.end(),
+                                       [&](const Output& o) { return o.option == output; });
+    if (!requested) {
+      throw BatchError("option " + std::string(setting) + " needs " + std::string(output));
+    }
+  }
   return options;
 }
 
@@ -152,6 +233,34 @@ std::string blastNameOption(const Options& options) {
   const std::string_view trimmed = trimWhiteSpace(*given);
   if (trimmed.empty()) throw BatchError("the blast name cannot be empty or contain only spaces");
   return std::string(trimmed);
+}
+
+// The whole text as a number, or nothing.
+std::optional<double> readNumber(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The panel settings given as options, checked against their sliders' ranges.
+void applySettings(const Options& options, AppState& state) {
+  if (const std::optional<std::string> given = options.value("--interval")) {
+    const std::optional<double> value = readNumber(*given);
+    if (!value || *value != std::floor(*value) || *value < 5 || *value > 1000) {
+      throw BatchError("--interval must be a whole number of milliseconds from 5 to 1000: " +
+                       *given);
+    }
+    state.intervalAmount = static_cast<int>(*value);
+  }
+  if (const std::optional<std::string> given = options.value("--first-movement")) {
+    const std::optional<double> value = readNumber(*given);
+    if (!value || *value < 1 || *value > 5) {
+      throw BatchError("--first-movement must be a number of metres from 1 to 5: " + *given);
+    }
+    state.firstMovementSize = *value;
+  }
 }
 
 // The --render settings, each checked when given.
@@ -250,12 +359,129 @@ std::string timesText(const AppState& state) {
   return text;
 }
 
+// A refusal of the export dialogs, as one reason.
+std::string refusalText(const DialogError& error) {
+  return error.text.empty() ? error.title : error.title + ": " + error.text;
+}
+
+void setText(const Options& options, std::string_view name, std::string& field) {
+  if (const std::optional<std::string> given = options.value(name)) field = decodeUtf8Text(*given);
+}
+
+AQMColumnOrder aqmColumnsOption(const std::string& list) {
+  AQMColumnOrder columns{};
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    const std::string_view name = trimWhiteSpace(std::string_view(list).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start));
+    const std::optional<AQMColumn> column = aqmColumnFromName(name);
+    if (!column) {
+      std::string known;
+      for (std::string_view k : kAQMColumnNames)
+        known += (known.empty() ? "" : ", ") + std::string(k);
+      throw BatchError("unknown AQM column kind \"" + std::string(name) + "\" (one of " + known +
+                       ")");
+    }
+    if (count < columns.size()) columns[count] = *column;
+    ++count;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (count != columns.size()) {
+    throw BatchError("--aqm-columns needs 11 column kinds separated by commas, not " +
+                     std::to_string(count));
+  }
+  return columns;
+}
+
+// The AQM file as the export dialog writes it when confirmed with these entries.
+std::string aqmText(const AppState& state, const Options& options) {
+  std::optional<AQMExportFields> fields = aqmExportDefaults(state.points, std::nullopt);
+  if (!fields) throw BatchError("--aqm: there are no holes to export");
+  setText(options, "--aqm-blast", fields->blastName);
+  setText(options, "--aqm-pattern", fields->patternName);
+  setText(options, "--aqm-material", fields->materialType);
+  setText(options, "--aqm-instruction", fields->instruction);
+  if (options.flag("--aqm-use-type")) fields->useHoleTypeAsInstruction = true;
+  if (options.flag("--aqm-no-ignore")) fields->writeIgnoreColumn = false;
+  if (const std::optional<std::string> list = options.value("--aqm-columns")) {
+    fields->columnOrder = aqmColumnsOption(*list);
+  }
+  AQMConfirmation confirmed = confirmAQMExport(*fields, state.points, std::nullopt);
+  if (const auto* refused = std::get_if<DialogError>(&confirmed.outcome)) {
+    throw BatchError(refusalText(*refused));
+  }
+  return std::move(std::get<ExportFile>(confirmed.outcome).text);
+}
+
+// The IREDES plan as the export dialog writes it, with holes in the user's collation.
+std::string iredesText(const AppState& state, const Options& options) {
+  std::optional<IREDESExportFields> fields = iredesExportDefaults(state.points);
+  if (!fields) throw BatchError("--iredes: there are no holes to export");
+  setText(options, "--plan-id", fields->planID);
+  setText(options, "--site-id", fields->siteID);
+  if (const std::optional<std::string> name = options.value("--checksum")) {
+    const std::optional<IREDESChecksum> type = iredesChecksumFromName(*name);
+    if (!type) throw BatchError("--checksum must be CRC32, ZERO or NONE, not " + *name);
+    fields->checksum = *type;
+  }
+  if (options.flag("--no-hole-options")) fields->holeOptions = false;
+  if (options.flag("--no-mwd")) fields->mwdOn = false;
+
+  const HoleSorter sortByID = &sortHolesByLocaleCollation;
+  auto confirmed =
+      confirmIREDESExport(*fields, state.points, sortByID, std::chrono::system_clock::now());
+  if (const auto* refused = std::get_if<DialogError>(&confirmed)) {
+    throw BatchError(refusalText(*refused));
+  }
+  return std::move(std::get<ExportFile>(confirmed).text);
+}
+
+// Appends the values as one comma-separated line in number text.
+void appendNumberLine(std::string& text, std::initializer_list<double> values) {
+  bool first = true;
+  for (const double value : values) {
+    if (!first) text.push_back(',');
+    first = false;
+    appendNumberText(text, value);
+  }
+  text.push_back('\n');
+}
+
+// One line per segment, levels rising, each level's segments as they were made:
+// level,x1,y1,x2,y2.
+std::string contoursText(const AppState& state) {
+  std::string text;
+  for (std::size_t k = 0; k < state.contourLinesArray.size(); ++k) {
+    const double level = static_cast<double>(k) * state.intervalAmount;
+    for (const ContourSegment& s : state.contourLinesArray[k]) {
+      appendNumberLine(text, {level, s.start.x, s.start.y, s.end.x, s.end.y});
+    }
+  }
+  return text;
+}
+
+// One line per first-movement arrow: x1,y1,x2,y2 from its start to its point.
+std::string arrowsText(const AppState& state) {
+  std::string text;
+  for (const DirectionArrow& a : state.directionArrows) {
+    appendNumberLine(text, {a.startX, a.startY, a.endX, a.endY});
+  }
+  return text;
+}
+
 // The text (or bytes) of one output, made by the same writers the window uses.
 std::string outputText(const AppState& state, const Options& options, const std::string& option) {
   if (option == "--holes") return convertPointsTo14ColumnCSV(state.points);
   if (option == "--all") return convertPointsToAllDataCSV(state.points);
   if (option == "--measured") return convertPointsToActualDataCSV(state.points);
   if (option == "--times") return timesText(state);
+  if (option == "--aqm") return aqmText(state, options);
+  if (option == "--iredes") return iredesText(state, options);
+  if (option == "--contours") return contoursText(state);
+  if (option == "--arrows") return arrowsText(state);
   if (option == "--render") {
     std::string png = renderPlanViewPng(state, renderSettings(options));
     if (png.empty()) throw BatchError("the plan view could not be drawn");
@@ -289,6 +515,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     AppState state;
     BatchUi ui(blastNameOption(options));
+    applySettings(options, state);
     renderSettings(options);  // refuses bad values before anything is read
     for (const std::string& path : options.files) loadFile(state, ui, path);
     if (const std::optional<std::string> failure = recalculateContours(state, ui)) {

@@ -43,6 +43,32 @@ int sequenceLength(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+Utf8Character readUtf8Character(std::string_view text, std::size_t index) {
+  const int n = sequenceLength(text, index);
+  if (n < 0) return {U'\uFFFD', static_cast<std::size_t>(-n)};
+  const auto byte = [&](int k) {
+    return static_cast<char32_t>(
+        static_cast<unsigned char>(text[index + static_cast<std::size_t>(k)]));
+  };
+  char32_t codePoint = 0;
+  switch (n) {
+    case 1:
+      codePoint = byte(0);
+      break;
+    case 2:
+      codePoint = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+      break;
+    case 3:
+      codePoint = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+      break;
+    default:
+      codePoint = ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
+                  (byte(3) & 0x3F);
+      break;
+  }
+  return {codePoint, static_cast<std::size_t>(n)};
+}
+
 std::string decodeUtf8Text(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   std::string out;

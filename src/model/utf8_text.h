@@ -10,6 +10,39 @@ namespace pelta {
 // program holds afterwards is valid UTF-8.
 std::string decodeUtf8Text(std::string_view bytes);
 
+// One character read from UTF-8 text: its code point and the number of bytes it
+// takes. An ill-formed sequence reads as U+FFFD over its longest ill-formed prefix,
+// the bytes decodeUtf8Text replaces.
+struct Utf8Character {
+  char32_t codePoint;
+  std::size_t length;
+};
+Utf8Character readUtf8Character(std::string_view text, std::size_t index);
+
+// Calls `unit` with each UTF-16 code unit of the UTF-8 `text`, in order. This is the
+// one place where UTF-8 text becomes UTF-16, for whatever counts in UTF-16 code units.
+template <class UnitFunction>
+void forEachUtf16CodeUnit(std::string_view text, UnitFunction&& unit) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      unit(static_cast<char16_t>(byte));
+      ++i;
+      continue;
+    }
+    const Utf8Character c = readUtf8Character(text, i);
+    i += c.length;
+    if (c.codePoint < 0x10000) {
+      unit(static_cast<char16_t>(c.codePoint));
+    } else {
+      const char32_t offset = c.codePoint - 0x10000;
+      unit(static_cast<char16_t>(0xD800 + (offset >> 10)));
+      unit(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+    }
+  }
+}
+
 }  // namespace pelta
 
 namespace pelta {

@@ -1,22 +1,606 @@
 #include "ui/main_window.h"
 
-#include <QPalette>
-#include <QWidget>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "ui/collation.h"
+#include "ui/dialogs.h"
+#include "ui/export_dialogs.h"
+#include "ui/external_opener.h"
+#include "ui/plan_view.h"
+#include "ui/side_panel.h"
+#include "ui/widgets.h"
 
 namespace pelta {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+struct DisplayButton {
+  DisplayOption id;
+  const char* control;
+  const char* symbol;  // UTF-8
+  const char* toolTip;
+};
+
+// The display toggles along the plan view, in their order.
+const DisplayButton kDisplayButtons[] = {
+    {DisplayOption::display1, "display1", "#", "Hole ID"},
+    {DisplayOption::display2, "display2", "|\u21A8|", "Hole Length"},
+    {DisplayOption::display2A, "display2A", "|\u29B0|", "Hole Diameter"},
+    {DisplayOption::display3, "display3", "|\u2220|", "Hole Angle"},
+    {DisplayOption::display4, "display4", "|\u2221|", "Hole Dip"},
+    {DisplayOption::display5, "display5", "|\u27F3|", "Hole Bearing"},
+    {DisplayOption::display5A, "display5A", "\u21B8", "Ties"},
+    {DisplayOption::display6, "display6", "\u21B9", "Delay Value"},
+    {DisplayOption::display6A, "display6A", "\u23F2", "Hole Time"},
+    {DisplayOption::display8, "display8", "\u2AF7|", "Contours"},
+    {DisplayOption::display8A, "display8A", "\u25B7", "Slope"},
+    {DisplayOption::display8B, "display8B", "\u25B6", "Relief"},
+    {DisplayOption::display8C, "display8C", "\u21F6", "First Movement"},
+    {DisplayOption::display9, "display9", "\u24B3", "Hole X Location"},
+    {DisplayOption::display10, "display10", "\u24B4", "Hole Y Location"},
+    {DisplayOption::display11, "display11", "\u24B5", "Hole Z Location"},
+    {DisplayOption::display12, "display12", "\u24C9", "Hole Type"},
+    {DisplayOption::display13, "display13", "{L}", "Measured Length"},
+    {DisplayOption::display14, "display14", "{m}", "Measured Mass"},
+    {DisplayOption::display15, "display15", "{c}", "Comment"},
+};
+
+// The window's look: common colours, then the theme's page and panel colours.
+QString windowStyle(bool dark) {
+  const QString page = dark ? "rgb(26, 26, 26)" : "rgb(206, 206, 206)";
+  const QString text = dark ? "rgb(206, 206, 206)" : "black";
+  return QString(R"(
+QWidget#page, QWidget#sidenavLeft, QWidget#sidenavRight, QWidget#panelContent, QWidget#topBar,
+QScrollArea#panelScroll { background: %1; color: %2; }
+QWidget#page QLabel, QWidget#panelContent QLabel { color: %2; }
+QWidget#sidenavLeft, QWidget#sidenavRight { border: 1px solid rgb(130, 130, 130); }
+QWidget#panelContent QPushButton#closeNavLeft, QWidget#panelContent QPushButton#closeNavRight { color: %2; }
+QLabel#switchCaption { font-size: 12px; }
+QPushButton { background: rgb(130, 130, 130); color: black; font-size: 12px; border: none;
+  border-radius: 4px; padding: 5px; }
+QPushButton:hover { background: rgb(88, 88, 88); }
+QPushButton#topButton { min-width: 25px; max-width: 25px; min-height: 25px; max-height: 25px; padding: 0; }
+QPushButton#openNavLeft, QPushButton#openNavRight { font-size: 25px; background: transparent; color: %2; }
+QPushButton#buttonGoBack { background: firebrick; color: white; min-width: 40px; max-width: 40px;
+  min-height: 18px; max-height: 18px; padding: 0; }
+QPushButton#sectionHeader { padding: 0; }
+QLabel#sectionTitle { color: rgb(26, 26, 26); font-size: 13px; background: transparent; }
+QLabel#sectionSign { color: rgb(102, 0, 0); font-size: 11px; background: transparent; }
+QPushButton#sectionHeader:checked, QPushButton#sectionHeader:hover { background: red; }
+QPushButton[displayToggle="true"] { min-width: 30px; max-width: 30px; min-height: 30px; max-height: 30px;
+  padding: 0; font-size: 18px; color: rgb(26, 26, 26); }
+QPushButton[displayToggle="true"]:checked { background: red; }
+QPushButton[look="green"] { background: rgb(0, 100, 0); color: white; text-align: left; }
+QPushButton[look="green"]:hover { background: rgb(0, 150, 0); }
+QPushButton[look="darkred"] { background: rgb(137, 16, 0); color: white; text-align: left; }
+QPushButton[look="darkred"]:hover { background: rgb(190, 0, 0); }
+QPushButton[look="yellow"] { background: rgb(213, 216, 0); color: black; text-align: left; }
+QPushButton[look="yellow"]:hover { background: rgb(255, 255, 0); }
+QPushButton[look="red"] { background: red; color: black; }
+QPushButton[look="red"]:hover { background: rgb(187, 0, 0); }
+QPushButton#reportBugButton { font-size: 15px; border-radius: 10px; padding: 8px 14px; }
+QWidget#planFrame { border: 1px solid rgb(130, 130, 130); }
+QLabel#aboutText { font-size: 11px; font-style: italic; }
+)")
+      .arg(page, text);
+}
+
+QLabel* wrappedLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
+    : QMainWindow(parent), store_(std::move(store)) {
+  if (!store_) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    try {
+      store_ = std::make_unique<SqliteKeyValueStore>(
+          QDir(folder).filePath("pelta2d.sqlite").toStdString());
+    } catch (const std::exception& e) {
+      // The program still runs; the theme is then not kept for the next start.
+      writeDiagnostic(std::string("The settings store could not be opened: ") + e.what());
+      store_ = std::make_unique<MemoryKeyValueStore>();
+    }
+  }
+  controller_ = std::make_unique<Controller>(*this, *store_);
+
   setObjectName("main");
   setWindowTitle("Pelta 2D");
   resize(kInitialWindowWidth, kInitialWindowHeight);
 
-  auto* planView = new QWidget(this);
-  planView->setObjectName("canvas");
-  planView->setAutoFillBackground(true);
-  QPalette palette = planView->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  planView->setPalette(palette);
-  setCentralWidget(planView);
+  auto* central = new QWidget(this);
+  auto* row = new QHBoxLayout(central);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  leftPanel_ = new SidePanel(SidePanel::Edge::Left, "sidenavLeft", central);
+  rightPanel_ = new SidePanel(SidePanel::Edge::Right, "sidenavRight", central);
+
+  auto* page = new QWidget(central);
+  page->setObjectName("page");
+  page->setAttribute(Qt::WA_StyledBackground);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 4);
+  column->setSpacing(4);
+  column->addWidget(buildTopBar());
+
+  // The plan view keeps the size the window gives it; when a panel narrows the page
+  // it is cut off at the right, as a page wider than its window is.
+  planHolder_ = new QWidget(page);
+  planHolder_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  auto* frame = new QWidget(planHolder_);
+  frame->setObjectName("planFrame");
+  frame->setAttribute(Qt::WA_StyledBackground);
+  auto* frameLayout = new QVBoxLayout(frame);
+  frameLayout->setContentsMargins(1, 1, 1, 1);
+  planView_ = new PlanView(*controller_, frame);
+  frameLayout->addWidget(planView_);
+  column->addWidget(planHolder_, 1);
+  column->addWidget(buildDisplayBar());
+
+  row->addWidget(leftPanel_);
+  row->addWidget(page, 1);
+  row->addWidget(rightPanel_);
+  setCentralWidget(central);
+
+  buildLeftPanel();
+  buildRightPanel();
+
+  pressTimer_.setSingleShot(true);
+  touchTimer_.setSingleShot(true);
+  connect(&pressTimer_, &QTimer::timeout, this,
+          [this] { controller_->timerFired(TimerKind::Press); });
+  connect(&touchTimer_, &QTimer::timeout, this,
+          [this] { controller_->timerFired(TimerKind::Touch); });
+
+  lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  setStyleSheet(windowStyle(false));
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::buildTopBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName("topBar");
+  bar->setAttribute(Qt::WA_StyledBackground);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 2, 8, 2);
+  const auto topButton = [&](const QString& id, const QString& text, const QString& tip) {
+    auto* button = new QPushButton(text, bar);
+    button->setObjectName(id);
+    button->setToolTip(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+  };
+  auto* openLeft = topButton("openNavLeft", QString::fromUtf8("\u2630"), "Open the left panel");
+  connect(openLeft, &QPushButton::clicked, this, [this] { leftPanel_->openPanel(); });
+  row->addWidget(openLeft);
+  row->addStretch();
+  row->addWidget(new Logo(bar));
+  auto* name = new QLabel("Pelta", bar);
+  name->setStyleSheet("font-weight: bold; font-size: 18px;");
+  row->addWidget(name);
+  const struct {
+    const char* id;
+    const char* text;
+    const char* tip;
+    ButtonControl control;
+  } buttons[] = {
+      {"helpButton", "?", "Help", ButtonControl::helpButton},
+      {"zoomInButton", "+", "Zoom in", ButtonControl::zoomInButton},
+      {"zoomOutButton", "-", "Zoom out", ButtonControl::zoomOutButton},
+      {"resetZoomButton", "R", "Reset the view", ButtonControl::resetZoomButton},
+  };
+  for (const auto& b : buttons) {
+    auto* button = topButton(b.id, b.text, b.tip);
+    button->setProperty("topBarButton", true);
+    button->setStyleSheet(
+        "min-width: 25px; max-width: 25px; min-height: 25px; max-height: 25px; padding: 0;");
+    const ButtonControl control = b.control;
+    connect(button, &QPushButton::clicked, this,
+            [this, control] { controller_->pressButton(control); });
+    row->addWidget(button);
+  }
+  auto* back = topButton("buttonGoBack", QString::fromUtf8("\u2190"), "Back to the previous view");
+  connect(back, &QPushButton::clicked, this,
+          [this] { controller_->pressButton(ButtonControl::buttonGoBack); });
+  row->addWidget(back);
+  row->addStretch();
+  auto* openRight = topButton("openNavRight", QString::fromUtf8("\u2630"), "Open the right panel");
+  connect(openRight, &QPushButton::clicked, this, [this] { rightPanel_->openPanel(); });
+  row->addWidget(openRight);
+  return bar;
+}
+
+QWidget* MainWindow::buildDisplayBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName("displayBar");
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(5, 0, 5, 0);
+  row->setSpacing(2);
+  row->addStretch();
+  for (const DisplayButton& d : kDisplayButtons) {
+    auto* button = new QPushButton(QString::fromUtf8(d.symbol), bar);
+    button->setObjectName(d.control);
+    button->setProperty("displayToggle", true);
+    button->setCheckable(true);
+    button->setToolTip(d.toolTip);
+    button->setChecked(d.id == DisplayOption::display1);
+    const DisplayOption id = d.id;
+    connect(button, &QPushButton::toggled, this,
+            [this, id](bool on) { controller_->setDisplayOption(id, on); });
+    displayButtons_[static_cast<std::size_t>(d.id)] = button;
+    row->addWidget(button);
+  }
+  row->addStretch();
+  return bar;
+}
+
+QPushButton* MainWindow::addOutputButton(Section* section, const QString& caption,
+                                         const QString& id, const QString& text, const char* style,
+                                         ButtonControl control) {
+  section->body()->addWidget(wrappedLabel(caption, section));
+  auto* button = new QPushButton(section);
+  button->setObjectName(id);
+  button->setProperty("look", style);
+  button->setCursor(Qt::PointingHandCursor);
+  // A wrapping label inside the button keeps the long texts readable.
+  auto* label = new QLabel(text, button);
+  label->setWordWrap(true);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->setStyleSheet(QString("color: %1; font-size: 12px; background: transparent;")
+                           .arg(QString(style) == "yellow" ? "black" : "white"));
+  auto* inner = new QVBoxLayout(button);
+  inner->setContentsMargins(8, 6, 8, 6);
+  inner->addWidget(label);
+  button->setMinimumHeight(label->sizeHint().height() + 30);
+  connect(button, &QPushButton::clicked, this,
+          [this, control] { controller_->pressButton(control); });
+  section->body()->addWidget(button);
+  return button;
+}
+
+void MainWindow::buildLeftPanel() {
+  QVBoxLayout* panel = leftPanel_->content();
+  QWidget* owner = panel->parentWidget();
+
+  auto* themeRow = new QHBoxLayout;
+  themeRow->addStretch();
+  themeRow->addWidget(new QLabel(QString::fromUtf8("\u2600"), owner));
+  themeToggle_ = new ToggleSwitch(owner);
+  themeToggle_->setObjectName("dark-mode-toggle");
+  themeToggle_->setToolTip("Dark theme");
+  themeToggle_->setTrackColours(QColor(153, 153, 153), QColor(102, 102, 102));
+  connect(themeToggle_, &QAbstractButton::toggled, this,
+          [this](bool on) { controller_->setDarkMode(on); });
+  themeRow->addWidget(themeToggle_);
+  themeRow->addWidget(new QLabel(QString::fromUtf8("\U0001F318"), owner));
+  themeRow->addStretch();
+  panel->addLayout(themeRow);
+
+  auto* fileRow = new QHBoxLayout;
+  auto* chooser = new QPushButton("Choose File", owner);
+  chooser->setObjectName("fileInput");
+  chooser->setToolTip("Open a hole file (.csv)");
+  connect(chooser, &QPushButton::clicked, this, &MainWindow::chooseFile);
+  chosenFile_ = new QLabel("No file chosen", owner);
+  chosenFile_->setObjectName("chosenFile");
+  fileRow->addWidget(chooser);
+  fileRow->addWidget(chosenFile_, 1);
+  panel->addLayout(fileRow);
+
+  auto* view = new Section("View Controls", owner);
+  view->setObjectName("viewControlsSection");
+  for (SliderControl id : {SliderControl::fontSlider, SliderControl::connSlider,
+                           SliderControl::toeSlider, SliderControl::holeSlider,
+                           SliderControl::intervalSlider, SliderControl::firstMovementSlider}) {
+    const SliderSpec& spec = sliderSpec(id);
+    auto* slider = new CaptionedSlider(QString::fromUtf8(spec.control.data(), spec.control.size()),
+                                       QString::fromUtf8(spec.caption.data(), spec.caption.size()),
+                                       spec.minimum, spec.maximum, spec.step, spec.initial, view);
+    connect(slider, &CaptionedSlider::moved, this,
+            [this, id](double value) { controller_->moveSlider(id, value); });
+    sliders_.insert(QString::fromUtf8(spec.control.data(), spec.control.size()), slider);
+    view->body()->addWidget(slider);
+  }
+  panel->addWidget(view);
+
+  auto* outputs = new Section("Output Files", owner);
+  outputs->setObjectName("outputFilesSection");
+  addOutputButton(
+      outputs, "Save Holes to a File (importable)", "saveHoles",
+      "PELTA - This outputs a 14 column *.csv file that can be used to save blasts with names.",
+      "green", ButtonControl::saveHoles);
+  addOutputButton(outputs, "Save All Hole aspects to a File (shareable)", "saveAll",
+                  "EXTRA - This outputs additional columns like Length, Dip, Angle, bearing and "
+                  "Initiation time.",
+                  "darkred", ButtonControl::saveAll);
+  addOutputButton(
+      outputs, "Save Actual Values to a File (shareable)", "saveMeasures",
+      "EXTRA - This outputs actual recordings like measured depth and charge kilograms.", "darkred",
+      ButtonControl::saveMeasures);
+  // The two drill-rig files side by side.
+  auto* rigRow = new QHBoxLayout;
+  const auto rigButton = [&](const QString& id, const QString& text, ButtonControl control) {
+    auto* button = new QPushButton(outputs);
+    button->setObjectName(id);
+    button->setProperty("look", "yellow");
+    button->setCursor(Qt::PointingHandCursor);
+    auto* label = new QLabel(text, button);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet("color: black; font-size: 12px; background: transparent;");
+    auto* inner = new QVBoxLayout(button);
+    inner->setContentsMargins(6, 6, 6, 6);
+    inner->addWidget(label);
+    button->setMinimumHeight(150);
+    connect(button, &QPushButton::clicked, this,
+            [this, control] { controller_->pressButton(control); });
+    rigRow->addWidget(button, 1);
+  };
+  rigButton(
+      "saveIREDES",
+      "EPIROC - XML - This outputs IREDES XML Drill file for Surface Manager Epiroc Rigs.(XML file "
+      "format, inclusive of hole diameter and hole type. https://www.iredes.org)",
+      ButtonControl::saveIREDES);
+  rigButton("saveAQM",
+            "MINESTAR - AQM - Outputs upto 11 columns (Angle, Azimuth, Blast, Diameter, Easting, "
+            "Elevation, "
+            "Ignore, Instruction, Material Type, Name, Northing or Pattern)",
+            ButtonControl::saveAQM);
+  outputs->body()->addLayout(rigRow);
+  panel->addWidget(outputs);
+
+  auto* about = new Section("About", owner);
+  about->setObjectName("aboutSection");
+  const QStringList lines{
+      QString("Pelta 2D %1, blast design and timing. Made by the Pelta 2D developers, 2026.")
+          .arg(QApplication::applicationVersion()),
+      "<hr>",
+      "Importing a CSV files: NO HEADERS",
+      "",
+      "4 column (ID, X, Y, Z) = Dummy Holes or",
+      "7 column (ID, X, Y, Z, toeX, toeY, toeZ) = Blast Holes or",
+      "9 column (ID, X, Y, Z, toeX, ToeY, ToeZ, Hole Diameter, Hole Type) or",
+      "12 column (ID, X, Y, Z, toeX, ToeY, ToeZ, Hole Diameter, Hole Type, FromHole, Delay, "
+      "Colour)"};
+  auto* aboutText = new QLabel(lines.join("<br>"), about);
+  aboutText->setObjectName("aboutText");
+  aboutText->setTextFormat(Qt::RichText);
+  aboutText->setWordWrap(true);
+  about->body()->addWidget(aboutText);
+  panel->addWidget(about);
+  panel->addStretch();
+}
+
+void MainWindow::buildRightPanel() {
+  QVBoxLayout* panel = rightPanel_->content();
+  QWidget* owner = panel->parentWidget();
+  panel->addStretch();
+  auto* report = new QPushButton("Report Bug / Request Feature", owner);
+  report->setObjectName("reportBugButton");
+  report->setProperty("look", "red");
+  connect(report, &QPushButton::clicked, this,
+          [this] { controller_->pressButton(ButtonControl::reportBugButton); });
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(report);
+  row->addStretch();
+  panel->addLayout(row);
+  panel->addStretch();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  // The start-up sequence runs once the window has its layout.
+  QTimer::singleShot(0, this, [this] {
+    controller_->startUp(centralWidget()->width(), centralWidget()->height());
+    placePlanView();
+  });
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!started_) return;
+  controller_->resize(centralWidget()->width(), centralWidget()->height());
+  placePlanView();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  controller_->shutDown();
+  event->accept();
+}
+
+void MainWindow::placePlanView() {
+  const ViewState& view = controller_->state().view;
+  const QSize surface(static_cast<int>(view.surfaceWidth), static_cast<int>(view.surfaceHeight));
+  planView_->setFixedSize(surface);
+  QWidget* frame = planView_->parentWidget();
+  frame->setFixedSize(surface + QSize(2, 2));
+  frame->move(std::max(5, (planHolder_->width() - frame->width()) / 2), 0);
+}
+
+void MainWindow::chooseFile() {
+  const QString path = QFileDialog::getOpenFileName(this, "Open a hole file", lastFolder_,
+                                                    "Hole files (*.csv *.CSV);;All files (*)");
+  if (path.isEmpty()) return;
+  openFile(path);
+}
+
+void MainWindow::openFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    showError("Error",
+              "The file " + QFileInfo(path).fileName().toStdString() +
+                  " cannot be read: " + file.errorString().toStdString(),
+              "Ok");
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  lastFolder_ = QFileInfo(path).absolutePath();
+  chosenFile_->setText(QFileInfo(path).fileName());
+  const QByteArray name = QFileInfo(path).fileName().toUtf8();
+  controller_->chooseFile(
+      std::string_view(name.constData(), static_cast<std::size_t>(name.size())),
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+std::optional<std::string> MainWindow::askBlastName(const std::string& initial) {
+  const std::optional<QString> answer = askBlastNameDialog(this, QString::fromStdString(initial));
+  if (!answer) return std::nullopt;
+  return answer->toStdString();
+}
+
+void MainWindow::showError(const std::string& title, const std::string& text,
+                           const std::string& button) {
+  showErrorDialog(this, QString::fromStdString(title), QString::fromStdString(text),
+                  QString::fromStdString(button));
+}
+
+void MainWindow::showFileFormatError(const std::string& failure) {
+  showFileFormatDialog(this, QString::fromStdString(failure));
+}
+
+void MainWindow::requestRedraw() { planView_->update(); }
+
+void MainWindow::showStartupNotice() {
+  auto* notice = new DarkDialog(this, "Pelta 2D");
+  notice->setAttribute(Qt::WA_DeleteOnClose);
+  notice->setObjectName("darkDialog");
+  auto* logoRow = new QHBoxLayout;
+  logoRow->addStretch();
+  auto* logo = new Logo(notice);
+  QPalette palette = logo->palette();
+  palette.setColor(QPalette::WindowText, Qt::white);
+  logo->setPalette(palette);
+  logoRow->addWidget(logo);
+  logoRow->addStretch();
+  notice->content()->addLayout(logoRow);
+  for (const char* line :
+       {"Update:", "NEW FEATURES - Simple Burden Relief", "",
+        "EXISTING BUGS - Northing Adjust On/Off.", "IMPROVEMENT - Help! User Manual Link"}) {
+    notice->content()->addWidget(new QLabel(line, notice));
+  }
+  auto* report = new QPushButton("Report Bug / Request Feature", notice);
+  report->setObjectName("reportBugButton");
+  report->setStyleSheet(
+      "background: red; color: black; font-size: 15px; border-radius: 10px; padding: 8px 14px;");
+  connect(report, &QPushButton::clicked, this,
+          [this] { controller_->pressButton(ButtonControl::reportBugButton); });
+  notice->content()->addWidget(report, 0, Qt::AlignCenter);
+  notice->addButtons("Ok", {});
+  notice->open();  // modal, but start-up goes on
+}
+
+void MainWindow::setSwitch(ModeSwitch id, bool on) {
+  if (ToggleSwitch* toggle = modeSwitches_[static_cast<std::size_t>(id)]) toggle->showChecked(on);
+}
+
+void MainWindow::setDisplayOption(DisplayOption id, bool on) {
+  QPushButton* button = displayButtons_[static_cast<std::size_t>(id)];
+  const QSignalBlocker block(button);
+  button->setChecked(on);
+}
+
+void MainWindow::setSliderValue(std::string_view control, double value) {
+  if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
+    slider->showValue(value);
+  }
+}
+
+void MainWindow::setCaption(std::string_view control, const std::string& text) {
+  if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
+    slider->setCaption(QString::fromStdString(text));
+  }
+}
+
+void MainWindow::applyTheme(bool dark) {
+  setStyleSheet(windowStyle(dark));
+  themeToggle_->showChecked(dark);
+  planView_->setBackground(dark ? Qt::black : Qt::white);
+}
+
+std::optional<AQMExportFields> MainWindow::askAQMExport(const AQMExportFields& shown) {
+  return askAQMExportDialog(this, shown);
+}
+
+std::optional<IREDESExportFields> MainWindow::askIREDESExport(const IREDESExportFields& shown) {
+  return askIREDESExportDialog(this, shown);
+}
+
+HoleOrder MainWindow::sortHolesByID(const HoleList& points) {
+  return sortHolesByLocaleCollation(points);
+}
+
+void MainWindow::saveTextFile(const std::string& suggestedName, const std::string& text) {
+  const QString path = QFileDialog::getSaveFileName(
+      this, "Save", QDir(lastFolder_).filePath(QString::fromStdString(suggestedName)));
+  if (path.isEmpty()) return;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.commit()) {
+    showError("Error",
+              "The file " + QFileInfo(path).fileName().toStdString() +
+                  " could not be saved: " + file.errorString().toStdString(),
+              "Ok");
+    return;
+  }
+  lastFolder_ = QFileInfo(path).absolutePath();
+}
+
+void MainWindow::openExternal(const std::string& address) {
+  openExternalAddress(QString::fromStdString(address));
+}
+
+void MainWindow::openUserManual() {
+  // The manual ships inside the program; it is written out next to the user's data
+  // so that the browser can open it.
+  const QString folder =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("manual");
+  QDir().mkpath(folder);
+  const QString target = QDir(folder).filePath("index.html");
+  QFile source(":/manual/index.html");
+  QSaveFile copy(target);
+  if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly) ||
+      copy.write(source.readAll()) < 0 || !copy.commit()) {
+    showError("Error", "The user manual could not be opened: " + copy.errorString().toStdString(),
+              "Ok");
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(target))) {
+    showError("Error",
+              "No program was found to show the user manual (" + target.toStdString() + ").", "Ok");
+  }
+}
+
+void MainWindow::startTimer(TimerKind kind, int milliseconds) {
+  (kind == TimerKind::Press ? pressTimer_ : touchTimer_).start(milliseconds);
+}
+
+void MainWindow::stopTimer(TimerKind kind) {
+  (kind == TimerKind::Press ? pressTimer_ : touchTimer_).stop();
 }
 
 }  // namespace pelta

@@ -1,18 +1,97 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMap>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+#include "app/controller.h"
+#include "app/ui_port.h"
+#include "model/key_value_store.h"
+
+class QLabel;
+class QPushButton;
 
 namespace pelta {
+
+class CaptionedSlider;
+class PlanView;
+class SidePanel;
+class ToggleSwitch;
 
 inline constexpr int kInitialWindowWidth = 1100;
 inline constexpr int kInitialWindowHeight = 900;
 
-// The one application window.
-class MainWindow : public QMainWindow {
+// The one application window: top bar, plan view, display toggles and the two side
+// panels. It forwards every user event to the controller and answers the core's
+// requests as its UiPort.
+class MainWindow : public QMainWindow, public UiPort {
   Q_OBJECT
 
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  // `store` keeps the theme between runs; without one, the user's own store in the
+  // application data folder is opened.
+  explicit MainWindow(std::unique_ptr<KeyValueStore> store = nullptr, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  Controller& controller() { return *controller_; }
+  PlanView* planView() const { return planView_; }
+
+  // UiPort.
+  std::optional<std::string> askBlastName(const std::string& initial) override;
+  void showError(const std::string& title, const std::string& text,
+                 const std::string& button) override;
+  void showFileFormatError(const std::string& failure) override;
+  void requestRedraw() override;
+  void showStartupNotice() override;
+  void setSwitch(ModeSwitch id, bool on) override;
+  void setDisplayOption(DisplayOption id, bool on) override;
+  void setSliderValue(std::string_view control, double value) override;
+  void setCaption(std::string_view control, const std::string& text) override;
+  void applyTheme(bool dark) override;
+  std::optional<AQMExportFields> askAQMExport(const AQMExportFields& shown) override;
+  std::optional<IREDESExportFields> askIREDESExport(const IREDESExportFields& shown) override;
+  HoleOrder sortHolesByID(const HoleList& points) override;
+  void saveTextFile(const std::string& suggestedName, const std::string& text) override;
+  void openExternal(const std::string& address) override;
+  void openUserManual() override;
+  void startTimer(TimerKind kind, int milliseconds) override;
+  void stopTimer(TimerKind kind) override;
+
+  // Opens a file as the file chooser does, for a path chosen elsewhere.
+  void openFile(const QString& path);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QWidget* buildTopBar();
+  QWidget* buildDisplayBar();
+  void buildLeftPanel();
+  void buildRightPanel();
+  void chooseFile();
+  void placePlanView();
+  QPushButton* addOutputButton(class Section* section, const QString& caption, const QString& id,
+                               const QString& text, const char* style, ButtonControl control);
+
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<Controller> controller_;
+  bool started_ = false;
+  PlanView* planView_ = nullptr;
+  QWidget* planHolder_ = nullptr;
+  SidePanel* leftPanel_ = nullptr;
+  SidePanel* rightPanel_ = nullptr;
+  ToggleSwitch* themeToggle_ = nullptr;
+  QLabel* chosenFile_ = nullptr;
+  std::array<QPushButton*, kDisplayOptionCount> displayButtons_{};
+  std::array<ToggleSwitch*, kModeSwitchCount> modeSwitches_{};
+  QMap<QString, CaptionedSlider*> sliders_;
+  QTimer pressTimer_;
+  QTimer touchTimer_;
+  QString lastFolder_;
 };
 
 }  // namespace pelta

@@ -10,9 +10,7 @@
 #include "view/hole_key_index.h"
 #include "view/legends.h"
 #include "view/tie_sources.h"
-#if PELTA_SURFACE_MAPS
 #include "view/surface_maps.h"
-#endif
 #include "view/theme.h"
 
 namespace pelta {
@@ -590,19 +588,15 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   canvas.clear(theme.background);
   // The picked drawing vertex and the drawings come here, under every other layer.
   if (scene.display.display8A) {
-#if PELTA_SURFACE_MAPS
     if (scene.surfaceTriangles) {
       drawDelauanySlopeMap(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
     }
-#endif
     drawLegend(canvas, theme.strokeColour, view.surfaceHeight);
   }
   if (scene.display.display8B) {
-#if PELTA_SURFACE_MAPS
     if (scene.surfaceTriangles) {
       drawDelauanyBurdenRelief(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
     }
-#endif
     drawReliefLegend(canvas, theme.strokeColour, view.surfaceHeight);
   }
   GlyphPainter glyphs(canvas);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "formats/iredes_document.h"
+#include "formats/iredes_xml.h"
 #include "support/temp_dir.h"
 
 namespace pelta {
@@ -92,7 +94,9 @@ TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
       {{"--holes", out}, "no input files"},
       {{"--holes", out, "--holes", dir.file("again.csv"), holes}, "more than once"},
       {{"--holes", out, "--blast", "  ", holes}, "blast name"},
-      {{"--holes", out, holes, "--contours", "-"}, "unknown option: --contours"},
+      {{"--holes", out, holes, "--slope", "-"}, "unknown option: --slope"},
+      {{"--holes", out, holes, "--contours"}, "option --contours needs a value"},
+      {{"--holes", out, "--interval", "100", "--interval", "50", holes}, "more than once"},
   };
   for (const auto& c : cases) {
     const Result r = batch(c.args);
@@ -105,12 +109,210 @@ TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
   }
 }
 
+// Holes at (0, 0), (10, 0) and (0, 10) firing at 0, 100 and 0.
+constexpr const char* kThreeHoles =
+    "P,hole,1,0,0,0,0,0,-10,115,Production,P:::1,0,red\n"
+    "P,hole,2,10,0,0,10,0,-10,115,Production,P:::1,100,red\n"
+    "P,hole,3,0,10,0,0,10,-10,115,Production,P:::3,0,red\n";
+
+TEST(Batch, WritesContourSegmentsLevelByLevel) {
+  TempDir dir;
+  const std::string holes = dir.write("three.csv", kThreeHoles);
+  Result r = batch({"--interval", "25", "--contours", "-", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "25,2.5,7.5,2.5,0\n"
+            "50,5,5,5,0\n"
+            "75,7.5,2.5,7.5,0\n"
+            "100,10,0,10,0\n");
+  // The default interval is 100 ms.
+  r = batch({"--contours", "-", holes});
+  EXPECT_EQ(r.out, "100,10,0,10,0\n");
+  // Two holes 20 m apart have no triangle and so no contour.
+  const std::string two = dir.write("two.csv",
+                                    "P,hole,1,0,0,0,0,0,-10,115,Production,P:::1,0,red\n"
+                                    "P,hole,2,20,0,0,20,0,-10,115,Production,P:::1,100,red\n");
+  r = batch({"--contours", "-", "--arrows", "-", two});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Batch, WritesFirstMovementArrowsFromCentroidToPoint) {
+  TempDir dir;
+  const std::string holes = dir.write("three.csv", kThreeHoles);
+  Result r = batch({"--arrows", "-", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "3.3333333333333335,3.3333333333333335,1.3333333333333335,3.3333333333333335\n");
+  r = batch({"--first-movement", "3.4", "--arrows", dir.file("arrows.txt"), "--contours",
+             dir.file("contours.txt"), "--interval=50", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(TempDir::read(dir.file("arrows.txt")),
+            "3.3333333333333335,3.3333333333333335,-0.06666666666666643,3.3333333333333335\n");
+  EXPECT_EQ(TempDir::read(dir.file("contours.txt")), "50,5,5,5,0\n100,10,0,10,0\n");
+}
+
+TEST(Batch, RefusesSettingsOutsideTheSliders) {
+  TempDir dir;
+  const std::string holes = dir.write("three.csv", kThreeHoles);
+  const std::string out = dir.file("out.txt");
+  const struct {
+    const char* option;
+    const char* value;
+    bool accepted;
+  } cases[] = {
+      {"--interval", "5", true},           {"--interval", "1000", true},
+      {"--interval", "1e3", true},         {"--interval", "4", false},
+      {"--interval", "1005", false},       {"--interval", "12.5", false},
+      {"--interval", "abc", false},        {"--interval", "", false},
+      {"--interval", "100ms", false},      {"--interval", "nan", false},
+      {"--interval", "-100", false},       {"--first-movement", "1", true},
+      {"--first-movement", "5", true},     {"--first-movement", "2.5", true},
+      {"--first-movement", "0.99", false}, {"--first-movement", "5.2", false},
+      {"--first-movement", "2m", false},   {"--first-movement", "inf", false},
+      {"--first-movement", "NaN", false},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch({c.option, c.value, "--arrows", out, holes});
+    if (c.accepted) {
+      EXPECT_EQ(r.status, 0) << c.option << " " << c.value << ": " << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.status, 2) << c.option << " " << c.value;
+    EXPECT_TRUE(r.err.starts_with(std::string("pelta2d-cli: ") + c.option + " must be")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  std::filesystem::remove(out);
+  EXPECT_EQ(batch({"--interval", "3", "--arrows", out, holes}).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST(Batch, ReportsAnOutputThatCannotBeWritten) {
   TempDir dir;
   const std::string holes = dir.write("shot.csv", kTied);
   const Result r = batch({"--holes", dir.file("no/such/folder/out.csv"), holes});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.err.starts_with("pelta2d-cli: cannot write")) << r.err;
+}
+
+// Blast B1, hole 7: a vertical hole of 10 m whose toe is (123.45678, 456.7, 310).
+constexpr const char* kDrillHole =
+    "B1,hole,7,123.45678,456.7,320,123.45678,456.7,310,115,Production,B1:::7,0,red\n";
+
+TEST(Batch, WritesTheAQMFileAsTheExportDialogDoes) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kDrillHole);
+  const struct {
+    std::vector<std::string> options;
+    const char* text;
+  } cases[] = {
+      {{}, "B1,B1,7,123.4568,456.7,310,0,270,115,Instruction,Material\n"},
+      {{"--aqm-use-type"}, "B1,B1,7,123.4568,456.7,310,0,270,115,Production,Material\n"},
+      {{"--aqm-blast", "Shot 5", "--aqm-pattern=P2", "--aqm-material", "ANFO", "--aqm-instruction",
+        "Drill"},
+       "P2,Shot 5,7,123.4568,456.7,310,0,270,115,Drill,ANFO\n"},
+      {{"--aqm-columns",
+        "Pattern,Blast,Name,Easting,Northing,Elevation,Angle,Azimuth,Diameter,Ignore, Ignore"},
+       "B1,B1,7,123.4568,456.7,310,0,270,115,ignored,ignored\n"},
+      {{"--aqm-no-ignore", "--aqm-columns",
+        "Ignore,Name,Name,Material Type,Ignore,Ignore,Ignore,Ignore,Ignore,Ignore,Ignore"},
+       "7,7,Material\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--aqm", "-", holes};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result r = batch(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.text);
+  }
+}
+
+TEST(Batch, WritesAnIREDESPlanThatXmlReadersOpen) {
+  TempDir dir;
+  const std::string holes =
+      dir.write("shot.csv", std::string(kDrillHole) +
+                                "B1,hole,10,0,0,0,0,0,-5,89,Pre<split>,B1:::10,0,red\n"
+                                "B2,hole,2,5,6,7,5,6,0,102,Buffer,B2:::2,0,red\n");
+  const std::string plan = dir.file("plan.xml");
+  const Result r =
+      batch({"--iredes", plan, "--plan-id", "Plan & Co", "--site-id", "Pit <4>", holes});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = TempDir::read(plan);
+  EXPECT_TRUE(text.ends_with("</DRPPlan>"));
+  EXPECT_NE(text.find("<IR:PlanId>Plan &amp; Co</IR:PlanId>"), std::string::npos);
+  EXPECT_NE(text.find("<IR:Project>Pit &lt;4&gt;(Site)</IR:Project>"), std::string::npos);
+  EXPECT_NE(text.find("<NumberOfHoles>3</NumberOfHoles>"), std::string::npos);
+  EXPECT_LT(text.find("<HoleId>10</HoleId>"), text.find("<HoleId>2</HoleId>"));
+  EXPECT_LT(text.find("<HoleId>2</HoleId>"), text.find("<HoleId>7</HoleId>"));
+
+  const std::string checksum = testing::checksumOf(text);
+  EXPECT_NE(checksum, "0");
+  EXPECT_EQ(checksum, std::to_string(crc32(testing::withChecksumZero(text))));
+  EXPECT_EQ(system(("xmllint --noout " + plan).c_str()), 0);
+
+  const Result none = batch({"--iredes", "-", "--checksum", "NONE", "--no-mwd", holes});
+  ASSERT_EQ(none.status, 0) << none.err;
+  EXPECT_NE(none.out.find("<IR:ChkSum />"), std::string::npos);
+  EXPECT_NE(none.out.find("<MwdOn>0</MwdOn>"), std::string::npos);
+  EXPECT_NE(none.out.find("<IR:PlanId>B1</IR:PlanId>"), std::string::npos);
+  EXPECT_NE(none.out.find("<IR:Project>SiteName(Site)</IR:Project>"), std::string::npos);
+  const Result zero =
+      batch({"--iredes", "-", "--checksum=ZERO", "--no-mwd", "--no-hole-options", holes});
+  EXPECT_NE(zero.out.find("<IR:ChkSum>0</IR:ChkSum>"), std::string::npos);
+  EXPECT_EQ(zero.out.find("MwdOn"), std::string::npos);
+}
+
+TEST(Batch, SortsIREDESHolesInTheUsersCollation) {
+  TempDir dir;
+  const std::string holes = dir.write("ab.csv",
+                                      "B,hole,B,0,0,0,0,0,-1,115,P,B:::B,0,red\n"
+                                      "B,hole,a,0,0,0,0,0,-1,115,P,B:::a,0,red\n");
+  const auto order = [&](const std::string& locale) {
+    const std::string command =
+        "LC_ALL=" + locale + " " + std::string(PELTA_CLI_PATH) + " --iredes - " + holes;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    pclose(pipe);
+    return out.find("<HoleId>a</HoleId>") < out.find("<HoleId>B</HoleId>") ? "aB" : "Ba";
+  };
+  EXPECT_EQ(order("en_US.UTF-8"), std::string("aB"));
+  EXPECT_EQ(order("C"), std::string("Ba"));
+}
+
+TEST(Batch, RefusesExportEntriesAsTheDialogsDo) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kDrillHole);
+  const std::string none = dir.write("none.csv", "a header line\n");
+  const std::string out = dir.file("out");
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--aqm", out, "--aqm-blast", "North,2", holes},
+       "pelta2d-cli: Invalid Blast Name: Blast Name cannot contain a comma"},
+      {{"--aqm", out, "--aqm-columns", "Name,Name", holes},
+       "--aqm-columns needs 11 column kinds separated by commas, not 2"},
+      {{"--aqm", out, "--aqm-columns", "Name,Name,Name,Name,Name,Name,Name,Name,Name,Name,Nme",
+        holes},
+       "unknown AQM column kind \"Nme\""},
+      {{"--aqm", out, none}, "--aqm: there are no holes to export"},
+      {{"--iredes", out, "--plan-id", "", holes},
+       "pelta2d-cli: Invalid Plan ID: Please enter a Drill Plan ID."},
+      {{"--iredes", out, "--plan-id", "", "--site-id", "", holes}, "Invalid Plan ID"},
+      {{"--iredes", out, "--site-id=", holes}, "Invalid Site ID: Please enter a Site ID."},
+      {{"--iredes", out, "--checksum", "crc", holes}, "--checksum must be CRC32, ZERO or NONE"},
+      {{"--iredes", out, none}, "--iredes: there are no holes to export"},
+      {{"--holes", out, "--plan-id", "P", holes}, "option --plan-id needs --iredes"},
+      {{"--iredes", out, "--aqm-use-type", holes}, "option --aqm-use-type needs --aqm"},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch(c.args);
+    EXPECT_EQ(r.status, 2) << c.reason;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.reason;
+  }
 }
 
 TEST(Batch, TheCommandRunsAsAProgram) {

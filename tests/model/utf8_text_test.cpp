@@ -30,6 +30,32 @@ TEST(DecodeUtf8Text, KeepsValidTextAndReplacesIllFormedSequences) {
   for (const auto& c : cases) EXPECT_EQ(decodeUtf8Text(c.bytes), c.text);
 }
 
+TEST(ForEachUtf16CodeUnit, GivesTheCodeUnitsOfEachCharacter) {
+  const struct {
+    std::string text;
+    std::u16string units;
+  } cases[] = {
+      {"", u""},
+      {"A1,", u"A1,"},
+      {"\xC3\xA9", u"\u00E9"},                  // two bytes, one unit
+      {"\xE2\x82\xAC", u"\u20AC"},              // three bytes, one unit
+      {"\xF0\x9F\x98\x80x", u"\xD83D\xDE00x"},  // outside the first plane: a surrogate pair
+      {"a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},  // ill-formed: U+FFFD, as decoding makes it
+      {"\xE2\x82"
+       "x",
+       u"\uFFFDx"},
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    std::u16string units;
+    forEachUtf16CodeUnit(c.text, [&units](char16_t unit) { units.push_back(unit); });
+    EXPECT_EQ(units, c.units) << c.text;
+  }
+}
+
 TEST(TrimWhiteSpace, RemovesWhiteSpaceAtBothEnds) {
   EXPECT_EQ(trimWhiteSpace("  B1 "), "B1");
   EXPECT_EQ(trimWhiteSpace("\tNorth pit\xC2\xA0"), "North pit");

@@ -1,23 +1,170 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 #include "pelta_version.h"
+#include "support/temp_dir.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
+#include "ui/plan_view.h"
+#include "ui/side_panel.h"
+#include "ui/widgets.h"
 
 namespace pelta {
 namespace {
 
-TEST(MainWindow, OpensTitledAtItsStartSize) {
-  MainWindow window;
-  window.show();
-  EXPECT_EQ(window.windowTitle(), "Pelta 2D");
-  EXPECT_EQ(window.size(), QSize(1100, 900));
-  EXPECT_EQ(window.objectName(), "main");
+// A window with a store of its own, started up as at launch, notice dismissed.
+struct Window {
+  MemoryKeyValueStore* store = nullptr;
+  std::unique_ptr<MainWindow> window;
+
+  Window() {
+    auto owned = std::make_unique<MemoryKeyValueStore>();
+    store = owned.get();
+    window = std::make_unique<MainWindow>(std::move(owned));
+    window->show();
+    QTest::qWait(50);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w != window.get() && w->isVisible()) w->close();
+    }
+  }
+  template <typename T>
+  T* find(const char* name) const {
+    T* widget = window->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  Controller& controller() { return window->controller(); }
+};
+
+void waitFor(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 3000) QTest::qWait(20);
+}
+
+TEST(MainWindow, OpensTitledAtItsStartSizeWithItsPlanView) {
+  Window w;
+  EXPECT_EQ(w.window->windowTitle(), "Pelta 2D");
+  EXPECT_EQ(w.window->size(), QSize(1100, 900));
+  EXPECT_EQ(w.window->objectName(), "main");
+  EXPECT_EQ(w.window->planView()->size(), QSize(1060, 792));
+  EXPECT_EQ(w.controller().state().view.surfaceWidth, 1060);
+}
+
+TEST(MainWindow, DisplayTogglesTopBarAndSlidersReachTheController) {
+  Window w;
+  auto* ids = w.find<QPushButton>("display1");
+  auto* lengths = w.find<QPushButton>("display2");
+  EXPECT_TRUE(ids->isChecked());
+  EXPECT_EQ(lengths->toolTip(), "Hole Length");
+  lengths->click();
+  EXPECT_TRUE(w.controller().state().isShown(DisplayOption::display2));
+
+  w.find<QPushButton>("zoomInButton")->click();
+  EXPECT_EQ(w.controller().state().view.currentScale, 6);
+  w.find<QPushButton>("buttonGoBack")->click();
+  EXPECT_EQ(w.controller().state().view.currentScale, 5);
+
+  auto* interval = w.find<QSlider>("intervalSlider");
+  interval->setValue(interval->value() + 2);  // two steps of 5 ms
+  EXPECT_EQ(w.controller().state().intervalAmount, 110);
+  EXPECT_EQ(w.find<QLabel>("intervalSliderLabel")->text(), "Interval : 110ms");
+}
+
+TEST(MainWindow, TheThemeToggleIsRememberedAndRestoredAtStart) {
+  {
+    Window w;
+    w.find<ToggleSwitch>("dark-mode-toggle")->click();
+    EXPECT_TRUE(w.controller().state().darkMode);
+    EXPECT_EQ(w.store->get("darkMode"), "true");
+  }
+  auto store = std::make_unique<MemoryKeyValueStore>();
+  store->set("darkMode", "true");
+  MainWindow dark(std::move(store));
+  dark.show();
+  QTest::qWait(50);
+  EXPECT_TRUE(dark.findChild<ToggleSwitch*>("dark-mode-toggle")->isChecked());
+}
+
+TEST(MainWindow, SidePanelsSlideOpenAndFollowTheirHandles) {
+  Window w;
+  auto* right = w.find<SidePanel>("sidenavRight");
+  EXPECT_EQ(right->width(), 0);
+  w.find<QPushButton>("openNavRight")->click();
+  waitFor([&] { return right->panelWidth() == 305; });
+  EXPECT_EQ(right->panelWidth(), 305);
+
+  auto* handle = w.find<QWidget>("resizeHandleRight");
+  const QPoint target(w.window->width() - 500, 300);
+  QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(2, 10));
+  QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(w.window->mapToGlobal(target)),
+                   w.window->mapToGlobal(target), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(handle, &move);
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(2, 10));
+  EXPECT_EQ(right->panelWidth(), 500);
+
+  w.find<QPushButton>("closeNavRight")->click();
+  waitFor([&] { return right->panelWidth() == 0; });
+  EXPECT_EQ(right->panelWidth(), 0);
+}
+
+TEST(MainWindow, SectionsFoldOpenAndClosed) {
+  Window w;
+  auto* view = w.find<Section>("viewControlsSection");
+  auto* outputs = w.find<Section>("outputFilesSection");
+  EXPECT_FALSE(view->isOpen());
+  view->header()->click();
+  outputs->header()->click();
+  EXPECT_TRUE(view->isOpen());
+  EXPECT_TRUE(outputs->isOpen());
+  view->header()->click();
+  EXPECT_FALSE(view->isOpen());
+}
+
+TEST(MainWindow, OpeningAHoleFileLoadsAndCentresTheView) {
+  testing::TempDir dir;
+  const std::string path = dir.write("shot.csv",
+                                     "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n"
+                                     "N,hole,2,104,200,50,104,200,40,115,P,N:::1,25,red\n");
+  Window w;
+  w.window->openFile(QString::fromStdString(path));
+  ASSERT_EQ(w.controller().state().points.size(), 2U);
+  EXPECT_EQ(w.controller().state().view.centroidX, 102);
+  EXPECT_EQ(w.controller().state().points[1].holeTime, 25);
+  EXPECT_EQ(w.find<QLabel>("chosenFile")->text(), "shot.csv");
+}
+
+TEST(MainWindow, TheAQMButtonOpensItsDialogWithTheDefaults) {
+  testing::TempDir dir;
+  const std::string path =
+      dir.write("shot.csv", "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n");
+  Window w;
+  w.window->openFile(QString::fromStdString(path));
+  QString shownFileName;
+  QTimer::singleShot(100, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "saveAQMPopup");
+    shownFileName = dialog->findChild<QLineEdit*>("fileName")->text();
+    EXPECT_EQ(dialog->findChild<QComboBox*>("column1Dropdown")->currentText(), "Pattern");
+    dialog->findChild<QPushButton*>("cancelButton")->click();
+  });
+  w.find<QPushButton>("saveAQM")->click();
+  EXPECT_EQ(shownFileName, "N_AQM");
+  EXPECT_EQ(w.store->get("savedAQMPopupSettings"), std::nullopt);
 }
 
 TEST(Application, CarriesVersionAndIcons) {
@@ -26,14 +173,13 @@ TEST(Application, CarriesVersionAndIcons) {
   const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
   EXPECT_TRUE(sizes.contains(QSize(128, 128)));
-  for (const char* path : {":/icons/pelta2d-32.png", ":/icons/pelta2d-32@2x.png",
-                           ":/icons/pelta2d-128.png", ":/icons/pelta2d-128@2x.png"}) {
-    EXPECT_FALSE(QImage(path).isNull()) << path;
-  }
   EXPECT_EQ(QImage(":/icons/pelta2d-32.png").size(), QSize(32, 32));
   EXPECT_EQ(QImage(":/icons/pelta2d-32@2x.png").size(), QSize(64, 64));
   EXPECT_EQ(QImage(":/icons/pelta2d-128.png").size(), QSize(128, 128));
   EXPECT_EQ(QImage(":/icons/pelta2d-128@2x.png").size(), QSize(256, 256));
+  QFile manual(":/manual/index.html");
+  ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(manual.readAll().contains("Pelta 2D user manual"));
 }
 
 TEST(Application, TheExecutableCarriesItsVersion) {
@@ -46,8 +192,9 @@ TEST(Application, TheExecutableCarriesItsVersion) {
 }  // namespace pelta
 
 int main(int argc, char** argv) {
-  // Widget tests never need a display.
+  // Widget tests never need a display, and never touch the user's own files.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
   pelta::configureApplication(app);
   ::testing::InitGoogleTest(&argc, argv);

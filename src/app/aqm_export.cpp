@@ -1,0 +1,142 @@
+#include "app/aqm_export.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace pelta {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The stored settings as an object; anything else (nothing stored, text that is not
+// JSON, JSON that is not an object) gives an empty one.
+Json settingsObject(std::optional<std::string_view> stored) {
+  if (!stored) return Json::object();
+  Json parsed = Json::parse(stored->begin(), stored->end(), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return Json::object();
+  return parsed;
+}
+
+void rememberText(const Json& settings, const char* member, std::string& field) {
+  const auto it = settings.find(member);
+  if (it != settings.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
+    field = it->get<std::string>();
+  }
+}
+
+void rememberFlag(const Json& settings, const char* member, bool& field) {
+  const auto it = settings.find(member);
+  if (it != settings.end() && it->is_boolean()) field = it->get<bool>();
+}
+
+// A remembered column order; a position that does not hold a known kind keeps the
+// default of that column.
+void rememberColumns(const Json& settings, AQMColumnOrder& columns) {
+  const auto it = settings.find("columnOrderArray");
+  if (it == settings.end() || !it->is_array()) return;
+  const std::size_t count = std::min(it->size(), columns.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const Json& name = (*it)[i];
+    if (!name.is_string()) continue;
+    if (const std::optional<AQMColumn> column =
+            aqmColumnFromName(name.get_ref<const std::string&>())) {
+      columns[i] = *column;
+    }
+  }
+}
+
+bool writes(const AQMExportFields& fields, AQMColumn kind) {
+  return std::find(fields.columnOrder.begin(), fields.columnOrder.end(), kind) !=
+         fields.columnOrder.end();
+}
+
+}  // namespace
+
+std::string aqmColumnLabel(std::size_t columnIndex) {
+  return "Column " + std::to_string(columnIndex + 1) + ":";
+}
+
+std::optional<AQMExportFields> aqmExportDefaults(const HoleList& points,
+                                                 std::optional<std::string_view> storedSettings) {
+  if (points.empty()) return std::nullopt;
+  AQMExportFields fields;
+  const std::string blast = points.front().entityName.str();
+  fields.fileName = blast + "_AQM";
+  fields.blastName = blast;
+  fields.patternName = blast;
+  const Json settings = settingsObject(storedSettings);
+  rememberText(settings, "fileNameValue", fields.fileName);
+  rememberText(settings, "blastName", fields.blastName);
+  rememberText(settings, "patternName", fields.patternName);
+  rememberText(settings, "materialType", fields.materialType);
+  rememberText(settings, "instruction", fields.instruction);
+  rememberFlag(settings, "useHoleTypeAsInstruction", fields.useHoleTypeAsInstruction);
+  rememberFlag(settings, "writeIgnoreColumn", fields.writeIgnoreColumn);
+  rememberColumns(settings, fields.columnOrder);
+  return fields;
+}
+
+std::optional<DialogError> checkAQMEntries(const AQMExportFields& fields) {
+  const bool instructionWritten =
+      writes(fields, AQMColumn::Instruction) && !fields.useHoleTypeAsInstruction;
+  const struct {
+    std::string_view label;
+    const std::string& value;
+    bool written;
+  } entries[] = {
+      {kAQMBlastNameLabel, fields.blastName, writes(fields, AQMColumn::Blast)},
+      {kAQMPatternNameLabel, fields.patternName, writes(fields, AQMColumn::Pattern)},
+      {kAQMMaterialTypeLabel, fields.materialType, writes(fields, AQMColumn::MaterialType)},
+      {kAQMInstructionLabel, fields.instruction, instructionWritten},
+  };
+  for (const auto& entry : entries) {
+    if (!entry.written || entry.value.find_first_of(",\n\r") == std::string::npos) continue;
+    const std::string label(entry.label);
+    return DialogError{"Invalid " + label,
+                       label +
+                           " cannot contain a comma or a line break: the AQM file separates "
+                           "its columns with commas and cannot quote them.",
+                       std::string(kErrorButton)};
+  }
+  return std::nullopt;
+}
+
+AQMConfirmation confirmAQMExport(const AQMExportFields& fields, const HoleList& points,
+                                 std::optional<std::string_view> storedSettings) {
+  AQMConfirmation result;
+  Json settings = settingsObject(storedSettings);
+  settings["fileNameValue"] = fields.fileName;
+  settings["blastName"] = fields.blastName;
+  settings["patternName"] = fields.patternName;
+  settings["materialType"] = fields.materialType;
+  settings["instruction"] = fields.instruction;
+  settings["useHoleTypeAsInstruction"] = fields.useHoleTypeAsInstruction;
+  settings["writeIgnoreColumn"] = fields.writeIgnoreColumn;
+  Json columns = Json::array();
+  for (const AQMColumn column : fields.columnOrder) columns.push_back(aqmColumnName(column));
+  settings["columnOrderArray"] = std::move(columns);
+  result.settingsText = settings.dump(-1, ' ', false, Json::error_handler_t::replace);
+
+  if (fields.fileName.empty()) {
+    result.outcome =
+        DialogError{std::string(kFileNameErrorTitle), "", std::string(kFileNameErrorButton)};
+    return result;
+  }
+  if (std::optional<DialogError> refused = checkAQMEntries(fields)) {
+    result.outcome = std::move(*refused);
+    return result;
+  }
+  AQMTexts texts;
+  texts.blastName = fields.blastName;
+  texts.patternName = fields.patternName;
+  texts.materialType = fields.materialType;
+  texts.instruction = fields.instruction;
+  texts.useHoleTypeAsInstruction = fields.useHoleTypeAsInstruction;
+  texts.writeIgnoreColumn = fields.writeIgnoreColumn;
+  texts.columnOrder = fields.columnOrder;
+  result.outcome = ExportFile{fields.fileName + ".aqm", convertPointsToAQMCSV(points, texts)};
+  return result;
+}
+
+}  // namespace pelta

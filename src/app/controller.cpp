@@ -1,0 +1,503 @@
+#include "app/controller.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/picking.h"
+#include "app/time_refresh.h"
+#include "formats/hole_csv.h"
+#include "model/number_text.h"
+
+namespace pelta {
+
+namespace {
+
+using enum SliderControl;
+
+const std::array<SliderSpec, 9> kSliders{{
+    {fontSlider, "fontSlider", "Font Size : ", 1, 100, 1, kDefaultFontSize},
+    {connSlider, "connSlider", "Tie Size : ", 0.001, 15, 0.1, 3},
+    {toeSlider, "toeSlider", "Toe Size : ", 0.001, 30, 0.1, 0.5},
+    {holeSlider, "holeSlider", "Hole Adjust : ", 1, 10, 0.1, 2},
+    {intervalSlider, "intervalSlider", "Interval : ", 5, 1000, 5, 100},
+    {firstMovementSlider, "firstMovementSlider", "First Movement Size : ", 1, 5, 0.2, 2},
+    {connectSlider, "connectSlider", "Connect Distance : ", 0.1, 20, 0.1, 1},
+    {timeRange, "timeRange", "Time window : 8 ms", 1, 25, 1, 8},
+    {playSpeed, "playSpeed", "", 0.1, 50, 0.1, 1},
+}};
+
+std::string percentEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out.push_back(c);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 15]);
+    }
+  }
+  return out;
+}
+
+constexpr int kPressMilliseconds = 200;
+constexpr double kTapSlop = 10;  // pixels a finger may drift and still tap
+
+}  // namespace
+
+std::span<const SliderSpec> sliderTable() { return kSliders; }
+
+const SliderSpec& sliderSpec(SliderControl id) { return kSliders[static_cast<std::size_t>(id)]; }
+
+double snapToSlider(const SliderSpec& spec, double value) {
+  if (std::isnan(value)) return spec.initial;
+  const double steps =
+      std::round((std::clamp(value, spec.minimum, spec.maximum) - spec.minimum) / spec.step);
+  double snapped = spec.minimum + steps * spec.step;
+  if (snapped > spec.maximum) snapped -= spec.step;
+  // Keep the decimals of the step, so that 1 + 6 * 0.2 reads 2.2.
+  return std::round(snapped * 1e9) / 1e9;
+}
+
+std::string sliderCaption(SliderControl id, double value) {
+  switch (id) {
+    case fontSlider:
+      return "Font Size : " + numberText(value) + "px";
+    case connSlider:
+      return "Tie Size : " + fixedDecimals(value, 1);
+    case toeSlider:
+      return "Toe Size: " + fixedDecimals(value, 2) + "m";
+    case holeSlider:
+      return "Hole Adjust : " + fixedDecimals(value, 1);
+    case intervalSlider:
+      return "Interval : " + numberText(value) + "ms";
+    case firstMovementSlider:
+      return "First Movement Size : " + numberText(value);
+    case connectSlider:
+      return "Connect Distance : " + numberText(value) + "m";
+    case timeRange:
+      return "Time window :" + numberText(value) + "ms";
+    case playSpeed:
+      return "";
+  }
+  return "";
+}
+
+bool isMouseInside(const ViewState& view, double x, double y) {
+  return x >= 0 && y >= 0 && x <= view.surfaceWidth && y <= view.surfaceHeight;
+}
+
+std::string reportBugAddress() {
+  const std::string body =
+      "Application the issue or request is about:\n\n"
+      "Description of the bug or feature:\n\n"
+      "Steps to reproduce the bug or create the feature:\n\n"
+      "Expected result:\n\n"
+      "Actual result:\n\n";
+  return "mailto:" + std::string(kSupportAddress) +
+         "?subject=" + percentEncode("Bug Report or Feature request") +
+         "&body=" + percentEncode(body);
+}
+
+Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
+    : ui_(ui), store_(store), clock_(std::move(clock)) {}
+
+void Controller::sizeSurface(int contentWidth, int contentHeight) {
+  state_.view.surfaceWidth = std::max(0, contentWidth - 40);
+  state_.view.surfaceHeight = std::max(0.0, std::floor(contentHeight - 0.12 * contentHeight));
+}
+
+void Controller::startUp(int contentWidth, int contentHeight) {
+  sizeSurface(contentWidth, contentHeight);
+  state_.darkMode = store_.get("darkMode") == std::optional<std::string>("true");
+  ui_.applyTheme(state_.darkMode);
+  ui_.showStartupNotice();
+  ui_.applyTheme(state_.darkMode);
+  ui_.requestRedraw();  // the plan view starts blank
+}
+
+void Controller::resize(int contentWidth, int contentHeight) {
+  sizeSurface(contentWidth, contentHeight);
+  if (state_.holeTimes) ui_.rebuildTimeChart();
+  redraw();
+}
+
+void Controller::shutDown() {}
+
+void Controller::showModeSwitches(const std::array<bool, kModeSwitchCount>& before) {
+  for (std::size_t i = 0; i < kModeSwitchCount; ++i) {
+    if (before[i] != state_.switchOn[i])
+      ui_.setSwitch(static_cast<ModeSwitch>(i), state_.switchOn[i]);
+  }
+}
+
+void Controller::setModeSwitch(ModeSwitch id, bool on) {
+  const auto switchesBefore = state_.switchOn;
+  const auto displayBefore = state_.display;
+  const ModeChange change = pelta::setModeSwitch(state_, id, on);
+  showModeSwitches(switchesBefore);
+  // A switch the rules kept as it was (turned on while on) shows its true state.
+  if (state_.isOn(id) != on) ui_.setSwitch(id, state_.isOn(id));
+  for (std::size_t i = 0; i < kDisplayOptionCount; ++i) {
+    if (displayBefore[i] != state_.display[i]) {
+      ui_.setDisplayOption(static_cast<DisplayOption>(i), state_.display[i]);
+    }
+  }
+  if (change.refresh || change.refreshEvenWhenEmpty) refresh(change.refreshEvenWhenEmpty);
+  if (change.redraw) redraw();
+}
+
+void Controller::setDisplayOption(DisplayOption id, bool on) {
+  state_.display[static_cast<std::size_t>(id)] = on;
+  switch (id) {
+    case DisplayOption::display8:
+      state_.modes.isDisplayingContours = true;
+      break;
+    case DisplayOption::display8A:
+      state_.modes.isDisplayingSlopeTriangles = true;
+      break;
+    case DisplayOption::display8B:
+      state_.modes.isDisplayingReliefTriangles = true;
+      break;
+    case DisplayOption::display8C:
+      state_.modes.isDisplayingDirectionArrows = true;
+      break;
+    default:
+      break;
+  }
+  redraw();
+}
+
+void Controller::moveSlider(SliderControl id, double value) {
+  const SliderSpec& spec = sliderSpec(id);
+  value = snapToSlider(spec, value);
+  ui_.setCaption(spec.control, sliderCaption(id, value));
+  PanelSettings& s = state_.settings;
+  switch (id) {
+    case fontSlider:
+      state_.view.currentFontSize = value;
+      redraw();
+      break;
+    case connSlider:
+      s.connScale = value;
+      redraw();
+      break;
+    case toeSlider:
+      s.toeSize = value;
+      redraw();
+      break;
+    case holeSlider:
+      s.holeScale = value;
+      redraw();
+      break;
+    case intervalSlider:
+      state_.intervalAmount = static_cast<int>(value);
+      refresh();
+      redraw();
+      break;
+    case firstMovementSlider:
+      state_.firstMovementSize = value;
+      refresh();
+      redraw();
+      break;
+    case connectSlider:
+      s.connectAmount = value;
+      break;
+    case timeRange:
+      s.timeRange = static_cast<int>(value);
+      if (state_.holeTimes) ui_.rebuildTimeChart();
+      break;
+    case playSpeed:
+      s.playSpeed = value;
+      break;
+  }
+}
+
+void Controller::setDelayText(std::string text) { state_.settings.delay = std::move(text); }
+
+void Controller::setConnectorColour(std::string colour) {
+  state_.settings.connectorColour = std::move(colour);
+}
+
+void Controller::pressButton(ButtonControl id) {
+  const auto now = clock_();
+  switch (id) {
+    case ButtonControl::zoomInButton:
+      zoomIn();
+      break;
+    case ButtonControl::zoomOutButton:
+      zoomOut();
+      break;
+    case ButtonControl::resetZoomButton:
+      resetZoom();
+      break;
+    case ButtonControl::helpButton:
+      ui_.openUserManual();
+      break;
+    case ButtonControl::saveHoles:
+      ui_.saveTextFile(holesFileName(now), convertPointsTo14ColumnCSV(state_.points));
+      break;
+    case ButtonControl::saveAll:
+      ui_.saveTextFile(allDataFileName(now), convertPointsToAllDataCSV(state_.points));
+      break;
+    case ButtonControl::saveMeasures:
+      ui_.saveTextFile(measuredDataFileName(now), convertPointsToActualDataCSV(state_.points));
+      break;
+    case ButtonControl::reportBugButton:
+      ui_.openExternal(reportBugAddress());
+      break;
+    case ButtonControl::buttonGoBack:
+      goBack();
+      break;
+    case ButtonControl::saveAQM:
+      saveAQMPopup();
+      break;
+    case ButtonControl::saveIREDES:
+      saveIREDESPopup();
+      break;
+  }
+}
+
+void Controller::setDarkMode(bool dark) {
+  state_.darkMode = dark;
+  store_.set("darkMode", dark ? "true" : "false");
+  ui_.applyTheme(dark);
+  if (state_.holeTimes) ui_.rebuildTimeChart();
+  redraw();
+}
+
+LoadOutcome Controller::chooseFile(std::string_view name, std::string_view bytes) {
+  rememberView();
+  const LoadOutcome outcome = handleFileUpload(state_, ui_, name, bytes);
+  if (outcome == LoadOutcome::Loaded) writeFontSizeBack();
+  return outcome;
+}
+
+void Controller::mousePress(double x, double y) {
+  pressedOverPlanView_ = isMouseInside(state_.view, x, y);
+  if (!pressedOverPlanView_) return;
+  lastMouseX_ = x;
+  lastMouseY_ = y;
+  ui_.startTimer(TimerKind::Press, kPressMilliseconds);
+}
+
+void Controller::timerFired(TimerKind kind) {
+  if (kind == TimerKind::Press) {
+    rememberView();
+    state_.modes.isDragging = true;
+  } else {
+    isTouchDragging_ = true;
+  }
+}
+
+void Controller::mouseMove(double x, double y) {
+  if (!state_.modes.isDragging || !isMouseInside(state_.view, x, y)) return;
+  const double dx = x - lastMouseX_;
+  const double dy = y - lastMouseY_;
+  lastMouseX_ = x;
+  lastMouseY_ = y;
+  state_.view.centroidX -= dx / state_.view.currentScale;
+  state_.view.centroidY += dy / state_.view.currentScale;
+  redraw();
+}
+
+void Controller::mouseRelease(double x, double y) {
+  state_.modes.isDragging = false;
+  ui_.stopTimer(TimerKind::Press);
+  const bool wasPressed = pressedOverPlanView_;
+  pressedOverPlanView_ = false;
+  if (wasPressed && isMouseInside(state_.view, x, y)) deliverClick(x, y);
+}
+
+void Controller::wheel(double verticalDelta, double x, double y) {
+  if (!isMouseInside(state_.view, x, y)) return;
+  rememberView(ViewChange::Wheel);
+  ViewState& v = state_.view;
+  const double f = verticalDelta > 0 ? 0.95 : 1.05;
+  v.currentScale *= f;
+  v.currentFontSize *= f;
+  const double ox = x - v.surfaceWidth / 2;
+  const double oy = y - v.surfaceHeight / 2;
+  v.centroidX -= (ox / v.currentScale) * (1 - f);
+  v.centroidY += (oy / v.currentScale) * (1 - f);
+  v.currentScale = std::max(v.currentScale, 0.000001);
+  redraw();
+}
+
+void Controller::touchStart(std::span<const SurfacePoint> touches) {
+  rememberView();
+  touchStartTime_ = std::chrono::steady_clock::now();
+  ui_.startTimer(TimerKind::Touch, kPressMilliseconds);
+  singleFingerTap_ = touches.size() == 1;
+  if (touches.size() == 1) {
+    isTouchDragging_ = true;
+    touchStartX_ = touches[0].x;
+    touchStartY_ = touches[0].y;
+    tapStart_ = touches[0];
+  } else if (touches.size() == 2) {
+    initialPinchDistance_.reset();
+    initialScale_ = state_.view.currentScale;
+    initialFontSize_ = state_.view.currentFontSize;
+  }
+}
+
+void Controller::touchMove(std::span<const SurfacePoint> touches) {
+  ViewState& v = state_.view;
+  if (touches.size() != 1) singleFingerTap_ = false;
+  if (touches.size() == 1 &&
+      std::hypot(touches[0].x - tapStart_.x, touches[0].y - tapStart_.y) > kTapSlop) {
+    singleFingerTap_ = false;
+  }
+  if (touches.size() == 1 && isTouchDragging_) {
+    const double dx = touches[0].x - touchStartX_;
+    const double dy = touches[0].y - touchStartY_;
+    touchStartX_ = touches[0].x;
+    touchStartY_ = touches[0].y;
+    v.centroidX -= dx / v.currentScale;
+    v.centroidY += dy / v.currentScale;
+    redraw();
+  } else if (touches.size() == 2) {
+    const double d = std::hypot(touches[0].x - touches[1].x, touches[0].y - touches[1].y);
+    if (!initialPinchDistance_) {
+      initialPinchDistance_ = d;
+      return;
+    }
+    v.currentScale = std::max(initialScale_ + (d - *initialPinchDistance_) * 0.05, 0.000001);
+    v.currentFontSize = initialFontSize_ * v.currentScale / initialScale_;
+    redraw();
+  }
+}
+
+void Controller::touchEnd(std::span<const SurfacePoint> remaining) {
+  ui_.stopTimer(TimerKind::Touch);
+  isTouchDragging_ = false;
+  if (remaining.empty() && singleFingerTap_) {
+    // A tap is a click where the finger went down.
+    singleFingerTap_ = false;
+    deliverClick(tapStart_.x, tapStart_.y);
+    return;
+  }
+  if (remaining.size() == 1) {
+    initialPinchDistance_.reset();
+    initialScale_ = state_.view.currentScale;
+    initialFontSize_ = state_.view.currentFontSize;
+  }
+}
+
+void Controller::deliverClick(double x, double y) {
+  // A tool may turn modes on or off; the click goes to those on when it arrived.
+  const std::vector<ModeSwitch> active = state_.activationOrder;
+  for (ModeSwitch mode : active) {
+    if (const ClickHandler& handler = clickHandlers_[static_cast<std::size_t>(mode)])
+      handler(*this, x, y);
+  }
+}
+
+void Controller::setClickHandler(ModeSwitch mode, ClickHandler handler) {
+  clickHandlers_[static_cast<std::size_t>(mode)] = std::move(handler);
+}
+
+void Controller::refresh(bool evenWhenEmpty) {
+  if (state_.points.empty() && !evenWhenEmpty) return;
+  recalculateContours(state_, ui_);
+}
+
+void Controller::writeFontSizeBack() {
+  // Every pass that draws holes shows the current font size on its slider.
+  if (state_.points.empty()) return;
+  const double size = state_.view.currentFontSize;
+  ui_.setSliderValue("fontSlider", size);
+  ui_.setCaption("fontSlider", "Font Size: " + fixedDecimals(size, 1) + "px");
+}
+
+void Controller::redraw() {
+  writeFontSizeBack();
+  ui_.requestRedraw();
+}
+
+void Controller::rememberView(ViewChange change) {
+  if (change == ViewChange::Wheel && lastViewChange_ == ViewChange::Wheel) return;
+  lastViewChange_ = change;
+  constexpr std::size_t kKeep = 100;
+  if (viewHistory_.size() == kKeep) viewHistory_.erase(viewHistory_.begin());
+  viewHistory_.push_back(state_.view);
+}
+
+void Controller::goBack() {
+  if (viewHistory_.empty()) return;
+  const ViewState previous = viewHistory_.back();
+  viewHistory_.pop_back();
+  lastViewChange_ = ViewChange::Other;
+  ViewState& v = state_.view;
+  v.centroidX = previous.centroidX;
+  v.centroidY = previous.centroidY;
+  v.currentScale = previous.currentScale;
+  v.currentFontSize = previous.currentFontSize;
+  redraw();
+}
+
+void Controller::saveAQMPopup() {
+  std::optional<AQMExportFields> shown =
+      aqmExportDefaults(state_.points, store_.get(kAQMSettingsKey));
+  if (!shown) return;  // no holes: the dialog does not open
+  while (const std::optional<AQMExportFields> entered = ui_.askAQMExport(*shown)) {
+    // The entries are remembered before they are checked.
+    AQMConfirmation confirmation =
+        confirmAQMExport(*entered, state_.points, store_.get(kAQMSettingsKey));
+    store_.set(kAQMSettingsKey, confirmation.settingsText);
+    if (const auto* refused = std::get_if<DialogError>(&confirmation.outcome)) {
+      ui_.showError(refused->title, refused->text, refused->button);
+      shown = entered;
+      continue;
+    }
+    const ExportFile& file = std::get<ExportFile>(confirmation.outcome);
+    ui_.saveTextFile(file.fileName, file.text);
+    return;
+  }
+}
+
+void Controller::saveIREDESPopup() {
+  std::optional<IREDESExportFields> shown = iredesExportDefaults(state_.points);
+  if (!shown) return;
+  const HoleSorter sortByID = [this](const HoleList& points) { return ui_.sortHolesByID(points); };
+  while (const std::optional<IREDESExportFields> entered = ui_.askIREDESExport(*shown)) {
+    auto outcome = confirmIREDESExport(*entered, state_.points, sortByID, clock_());
+    if (const auto* refused = std::get_if<DialogError>(&outcome)) {
+      ui_.showError(refused->title, refused->text, refused->button);
+      shown = entered;
+      continue;
+    }
+    const ExportFile& file = std::get<ExportFile>(outcome);
+    ui_.saveTextFile(file.fileName, file.text);
+    return;
+  }
+}
+
+void Controller::zoomIn() {
+  rememberView();
+  state_.view.currentScale += 1;
+  state_.view.currentFontSize += 1;
+  redraw();
+}
+
+void Controller::zoomOut() {
+  rememberView();
+  state_.view.currentScale = std::max(0.25, state_.view.currentScale - 1);
+  state_.view.currentFontSize -= 1;
+  redraw();
+}
+
+void Controller::resetZoom() {
+  rememberView();
+  state_.view.currentScale = kDefaultScale;
+  state_.view.currentFontSize = kDefaultFontSize;
+  updateCentroids();
+  redraw();
+}
+
+void Controller::updateCentroids() { recentreOnHoles(state_); }
+
+}  // namespace pelta

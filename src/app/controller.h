@@ -1,0 +1,169 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/file_loading.h"
+#include "app/modes.h"
+#include "app/ui_port.h"
+#include "model/key_value_store.h"
+
+namespace pelta {
+
+// The range sliders of the panels.
+enum class SliderControl {
+  fontSlider,
+  connSlider,
+  toeSlider,
+  holeSlider,
+  intervalSlider,
+  firstMovementSlider,
+  connectSlider,
+  timeRange,
+  playSpeed,
+};
+
+struct SliderSpec {
+  SliderControl id;
+  std::string_view control;
+  std::string_view caption;  // shown until the slider is first moved
+  double minimum;
+  double maximum;
+  double step;
+  double initial;
+};
+
+std::span<const SliderSpec> sliderTable();
+const SliderSpec& sliderSpec(SliderControl id);
+
+// A value as a slider holds it: within its range, on its step grid.
+double snapToSlider(const SliderSpec& spec, double value);
+
+// The caption a slider shows after it was moved to `value`.
+std::string sliderCaption(SliderControl id, double value);
+
+// Buttons wired to operations.
+enum class ButtonControl {
+  zoomInButton,
+  zoomOutButton,
+  resetZoomButton,
+  helpButton,
+  saveHoles,
+  saveAll,
+  saveMeasures,
+  reportBugButton,
+  buttonGoBack,
+  saveAQM,
+  saveIREDES,
+};
+
+// True when a position (plan-view pixels) lies on the plan view, edges included.
+bool isMouseInside(const ViewState& view, double x, double y);
+
+// The e-mail address the "Report Bug / Request Feature" button writes to.
+inline constexpr std::string_view kSupportAddress = "support@pelta2d.app";
+
+// The address that button opens: a new e-mail with the subject and the prompts.
+std::string reportBugAddress();
+
+// Every user and window event comes in here; everything going out goes through the
+// UiPort. One controller lives for the whole run and owns the state.
+class Controller {
+ public:
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+  // A tool's reaction to a click on the plan view at a position in plan-view pixels.
+  using ClickHandler = std::function<void(Controller&, double x, double y)>;
+
+  Controller(UiPort& ui, KeyValueStore& store, Clock clock = &std::chrono::system_clock::now);
+
+  AppState& state() { return state_; }
+  const AppState& state() const { return state_; }
+  UiPort& ui() { return ui_; }
+
+  // The window: start-up in its order, resizes, shut-down. Sizes are the window's
+  // content area in pixels.
+  void startUp(int contentWidth, int contentHeight);
+  void resize(int contentWidth, int contentHeight);
+  void shutDown();
+
+  // Controls.
+  void setModeSwitch(ModeSwitch id, bool on);
+  void setDisplayOption(DisplayOption id, bool on);
+  void moveSlider(SliderControl id, double value);
+  void setDelayText(std::string text);
+  void setConnectorColour(std::string colour);
+  void pressButton(ButtonControl id);
+  void setDarkMode(bool dark);
+  LoadOutcome chooseFile(std::string_view name, std::string_view bytes);
+
+  // Pointer input on the plan view. Positions are plan-view pixels from its top-left
+  // corner; moves and releases may lie outside it.
+  void mousePress(double x, double y);
+  void timerFired(TimerKind kind);
+  void mouseMove(double x, double y);
+  void mouseRelease(double x, double y);
+  void wheel(double verticalDelta, double x, double y);
+  void touchStart(std::span<const SurfacePoint> touches);
+  void touchMove(std::span<const SurfacePoint> touches);
+  void touchEnd(std::span<const SurfacePoint> remaining);
+
+  // A click on the plan view, offered to every active tool in the order the tools
+  // were turned on.
+  void deliverClick(double x, double y);
+  void setClickHandler(ModeSwitch mode, ClickHandler handler);
+
+  // The time refresh (when there are holes, or always) and the redraw, as the tools
+  // run them after a change.
+  void refresh(bool evenWhenEmpty = false);
+  void redraw();
+
+  // The view operations of the top bar.
+  void zoomIn();
+  void zoomOut();
+  void resetZoom();
+  void updateCentroids();
+  // Back to the view (centre, scale and font size) before the last zoom, reset, pan
+  // or load; wheel steps in a row count as one change.
+  void goBack();
+
+  // The drill-rig exports: their dialogs, the checks and the save.
+  void saveAQMPopup();
+  void saveIREDESPopup();
+
+ private:
+  void sizeSurface(int contentWidth, int contentHeight);
+  void writeFontSizeBack();
+  enum class ViewChange { Other, Wheel };
+  void rememberView(ViewChange change = ViewChange::Other);
+  void showModeSwitches(const std::array<bool, kModeSwitchCount>& before);
+
+  UiPort& ui_;
+  KeyValueStore& store_;
+  Clock clock_;
+  AppState state_;
+  std::array<ClickHandler, kModeSwitchCount> clickHandlers_;
+  std::vector<ViewState> viewHistory_;
+  ViewChange lastViewChange_ = ViewChange::Other;
+
+  // Pointer state.
+  bool pressedOverPlanView_ = false;
+  double lastMouseX_ = 0;
+  double lastMouseY_ = 0;
+  bool isTouchDragging_ = false;
+  double touchStartX_ = 0;
+  double touchStartY_ = 0;
+  std::optional<double> initialPinchDistance_;
+  double initialScale_ = kDefaultScale;
+  double initialFontSize_ = kDefaultFontSize;
+  std::chrono::steady_clock::time_point touchStartTime_{};
+  bool singleFingerTap_ = false;  // one finger down that has not moved far
+  SurfacePoint tapStart_{};
+};
+
+}  // namespace pelta

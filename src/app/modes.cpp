@@ -1,0 +1,347 @@
+#include "app/modes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace pelta {
+
+namespace {
+
+using enum ModeSwitch;
+using enum ModeKind;
+using D = DisplayOption;
+
+constexpr std::array kSliderModeOffDiameter{addConnectorButton, addHoleSwitch, deleteHoleSwitch,
+                                            editLengthPopupButton, editHoleTypePopupButton};
+constexpr std::array kSliderModeOff{addConnectorButton,    addMultiConnectorButton,
+                                    addHoleSwitch,         deleteHoleSwitch,
+                                    editLengthPopupButton, editHoleTypePopupButton};
+
+constexpr unsigned kRecordOff = kNoEffect | kRecordSwitchesOff | kClearPicks | kRedraw;
+constexpr unsigned kDrawOn = kEndDrawingEntity | kNoRedrawOnStart;
+constexpr unsigned kDrawOff = kStartNewEntity | kRedraw;
+constexpr unsigned kDeleteDrawOn = kNoRedrawOnStart;
+constexpr unsigned kPickOff = kClearPicks | kRedraw;
+constexpr unsigned kPickRefreshOff = kClearPicks | kRefresh | kRedraw;
+
+const std::array<ModeRow, kModeSwitchCount> kModeTable{{
+    {measuredLengthSwitch,
+     "measuredLengthSwitch",
+     "Record Length with dialog",
+     Exclusive,
+     &ModeFlags::isMeasureRecording,
+     D::display13,
+     kNoEffect,
+     kRecordOff,
+     {}},
+    {measuredMassSwitch,
+     "measuredMassSwitch",
+     "Record Mass with dialog",
+     Exclusive,
+     &ModeFlags::isMeasureRecording,
+     D::display14,
+     kNoEffect,
+     kRecordOff,
+     {}},
+    {measuredCommentSwitch,
+     "measuredCommentSwitch",
+     "Record Comment with dialog",
+     Exclusive,
+     &ModeFlags::isMeasureRecording,
+     D::display15,
+     kNoEffect,
+     kRecordOff,
+     {}},
+    {addPointDraw,
+     "addPointDraw",
+     "Point Drawing:",
+     Exclusive,
+     &ModeFlags::isDrawingPoint,
+     std::nullopt,
+     kDrawOn,
+     kDrawOff,
+     {}},
+    {addLineDraw,
+     "addLineDraw",
+     "Line Drawing:",
+     Exclusive,
+     &ModeFlags::isDrawingLine,
+     std::nullopt,
+     kDrawOn,
+     kDrawOff,
+     {}},
+    {addPolyDraw,
+     "addPolyDraw",
+     "Polygon Drawing:",
+     Exclusive,
+     &ModeFlags::isDrawingPoly,
+     std::nullopt,
+     kDrawOn,
+     kDrawOff,
+     {}},
+    {addCircleDraw,
+     "addCircleDraw",
+     "Circle Drawing:",
+     Exclusive,
+     &ModeFlags::isDrawingCircle,
+     std::nullopt,
+     kDrawOn,
+     kDrawOff,
+     {}},
+    {addTextDraw,
+     "addTextDraw",
+     "Text Drawing:",
+     Exclusive,
+     &ModeFlags::isDrawingText,
+     std::nullopt,
+     kDrawOn,
+     kDrawOff,
+     {}},
+    {deletePointDraw,
+     "deletePointDraw",
+     "Point Delete:",
+     Exclusive,
+     &ModeFlags::isDeletingPoint,
+     std::nullopt,
+     kDeleteDrawOn,
+     kRedraw,
+     {}},
+    {deleteLineDraw,
+     "deleteLineDraw",
+     "Line Delete:",
+     Exclusive,
+     &ModeFlags::isDeletingLine,
+     std::nullopt,
+     kDeleteDrawOn,
+     kRedraw,
+     {}},
+    {deletePolyDraw,
+     "deletePolyDraw",
+     "Polygon Delete:",
+     Exclusive,
+     &ModeFlags::isDeletingPoly,
+     std::nullopt,
+     kDeleteDrawOn,
+     kRedraw,
+     {}},
+    {deleteCircleDraw,
+     "deleteCircleDraw",
+     "Circle Delete:",
+     Exclusive,
+     &ModeFlags::isDeletingCircle,
+     std::nullopt,
+     kDeleteDrawOn,
+     kRedraw,
+     {}},
+    {deleteTextDraw,
+     "deleteTextDraw",
+     "Text Delete:",
+     Exclusive,
+     &ModeFlags::isDeletingText,
+     std::nullopt,
+     kDeleteDrawOn,
+     kRedraw,
+     {}},
+    {addConnectorButton,
+     "addConnectorButton",
+     "Tie-in one by one:",
+     Exclusive,
+     &ModeFlags::isAddingConnector,
+     D::display5A,
+     kNoEffect,
+     kPickOff,
+     {}},
+    {addMultiConnectorButton,
+     "addMultiConnectorButton",
+     "Tie-in all in a line:",
+     Exclusive,
+     &ModeFlags::isAddingMultiConnector,
+     D::display5A,
+     kNoEffect,
+     kPickOff,
+     {}},
+    {deleteHoleSwitch,
+     "deleteHoleSwitch",
+     "Delete :",
+     Exclusive,
+     &ModeFlags::isDeletingHole,
+     D::display1,
+     kRefresh | kKeepMultipleSelection,
+     kPickRefreshOff,
+     {}},
+    {addHoleSwitch,
+     "addHoleSwitch",
+     "Adding Hole:",
+     Exclusive,
+     &ModeFlags::isAddingHole,
+     D::display1,
+     kRefreshEvenWhenEmpty,
+     kPickRefreshOff,
+     {}},
+    {addPatternSwitch,
+     "addPatternSwitch",
+     "Add Pattern:",
+     Exclusive,
+     &ModeFlags::isAddingPattern,
+     D::display1,
+     kRefresh,
+     kPickRefreshOff,
+     {}},
+    {editHoleTypePopupButton,
+     "editHoleTypePopupButton",
+     "Edit Hole Type with dialog",
+     Exclusive,
+     &ModeFlags::isTypeEditing,
+     D::display12,
+     kNoEffect,
+     kPickOff,
+     {}},
+    {editBlastNameButton,
+     "editBlastNameButton",
+     "Edit Blast Name",
+     Exclusive,
+     &ModeFlags::isBlastNameEditing,
+     std::nullopt,
+     kNoEffect,
+     kPickOff,
+     {}},
+    {editLengthPopupButton,
+     "editLengthPopupButton",
+     "Edit Length with dialog",
+     Exclusive,
+     &ModeFlags::isLengthEditing,
+     D::display2,
+     kNoEffect,
+     kPickOff,
+     {}},
+    {editDiameterButton, "editDiameterButton", "Edit Diameter", Slider,
+     &ModeFlags::isDiameterEditing, D::display2A, kNoEffect, kPickOff, kSliderModeOffDiameter},
+    {editLengthButton, "editLengthButton", "Edit Length", Slider, &ModeFlags::isLengthEditing,
+     D::display2, kNoEffect, kPickOff, kSliderModeOff},
+    {editAngleButton, "editAngleButton", "Edit Angle", Slider, &ModeFlags::isAngleEditing,
+     D::display3, kNoEffect, kPickOff, kSliderModeOff},
+    {editBearingButton, "editBearingButton", "Edit Bearing", Slider, &ModeFlags::isBearingEditing,
+     D::display5, kNoEffect, kPickOff, kSliderModeOff},
+    {editEastingButton, "editEastingButton", "Edit(X)", Slider, &ModeFlags::isEastingEditing,
+     D::display9, kNoEffect, kPickRefreshOff, kSliderModeOff},
+    {editNorthingButton, "editNorthingButton", "Edit(Y)", Slider, &ModeFlags::isNorthingEditing,
+     D::display10, kNoEffect, kPickRefreshOff, kSliderModeOff},
+    {editElevationButton, "editElevationButton", "Edit(Z)", Slider, &ModeFlags::isElevationEditing,
+     D::display11, kNoEffect, kPickRefreshOff, kSliderModeOff},
+    {selectionModeButton,
+     "selectionModeButton",
+     "Multiple select with slider edits",
+     MultipleSelection,
+     &ModeFlags::selectionMode,
+     std::nullopt,
+     kNoEffect,
+     kRedraw,
+     {}},
+}};
+
+void showSwitch(AppState& state, ModeSwitch id, bool on) {
+  state.switchOn[static_cast<std::size_t>(id)] = on;
+  auto& order = state.activationOrder;
+  order.erase(std::remove(order.begin(), order.end(), id), order.end());
+  if (on) order.push_back(id);
+}
+
+void clearPicks(AppState& state) {
+  state.selectedHole.reset();
+  state.firstSelectedHole.reset();
+  state.secondSelectedHole.reset();
+  state.fromHoleStore.reset();
+  state.clickedHole.reset();
+}
+
+// Turns a switch off and ends its mode, unless another switch that is on shares the flag.
+void endMode(AppState& state, ModeSwitch id) {
+  const ModeRow& row = modeRow(id);
+  showSwitch(state, id, false);
+  for (const ModeRow& other : kModeTable) {
+    if (other.flag == row.flag && state.isOn(other.id)) return;
+  }
+  state.modes.*row.flag = false;
+}
+
+ModeChange effectsOf(AppState& state, unsigned effects) {
+  ModeChange change;
+  if (effects & kClearPicks) {
+    clearPicks(state);
+    change.clearPicks = true;
+  }
+  change.refresh = (effects & kRefresh) != 0;
+  change.refreshEvenWhenEmpty = (effects & kRefreshEvenWhenEmpty) != 0;
+  change.redraw = (effects & kRedraw) != 0;
+  change.endDrawingEntity = (effects & kEndDrawingEntity) != 0;
+  change.startNewEntity = (effects & kStartNewEntity) != 0;
+  return change;
+}
+
+}  // namespace
+
+std::span<const ModeRow> modeTable() { return kModeTable; }
+
+const ModeRow& modeRow(ModeSwitch id) { return kModeTable[static_cast<std::size_t>(id)]; }
+
+std::optional<ModeSwitch> modeSwitchForControl(std::string_view control) {
+  for (const ModeRow& row : kModeTable) {
+    if (row.control == control) return row.id;
+  }
+  return std::nullopt;
+}
+
+void setAllBoolsToFalse(AppState& state) { state.modes = ModeFlags{}; }
+
+void setSelectionModeToFalse(AppState& state) {
+  state.modes.selectionMode = false;
+  showSwitch(state, selectionModeButton, false);
+  state.selectedMultipleHoles.clear();
+  state.timingWindowHolesSelected.clear();
+}
+
+ModeChange setModeSwitch(AppState& state, ModeSwitch id, bool on) {
+  const ModeRow& row = modeRow(id);
+  if (on == state.isOn(id)) return {};
+
+  if (row.kind == MultipleSelection) {
+    if (on) {
+      state.modes.selectionMode = true;
+      showSwitch(state, id, true);
+      return {};
+    }
+    setSelectionModeToFalse(state);
+    return effectsOf(state, kRedraw);
+  }
+
+  if (!on) {
+    endMode(state, id);
+    if (row.offEffects & kRecordSwitchesOff) {
+      for (ModeSwitch other : {measuredLengthSwitch, measuredMassSwitch, measuredCommentSwitch}) {
+        endMode(state, other);
+      }
+    }
+    return effectsOf(state, row.offEffects);
+  }
+
+  if (row.kind == Exclusive) {
+    // Every other switch goes off without its off actions; "Delete :" keeps the
+    // multiple selection highlighted.
+    state.switchOn.fill(false);
+    state.activationOrder.clear();
+    setAllBoolsToFalse(state);
+    if ((row.onEffects & kKeepMultipleSelection) == 0) setSelectionModeToFalse(state);
+  } else {
+    for (ModeSwitch other : row.turnsOff) {
+      if (state.isOn(other)) endMode(state, other);
+    }
+  }
+  state.modes.*row.flag = true;
+  showSwitch(state, id, true);
+  if (row.turnsOn) state.display[static_cast<std::size_t>(*row.turnsOn)] = true;
+  ModeChange change = effectsOf(state, row.onEffects);
+  change.redraw = (row.onEffects & kNoRedrawOnStart) == 0;
+  return change;
+}
+
+}  // namespace pelta

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace pelta {
+
+// The common look of the program's modal dialogs: a dark grey panel with white text,
+// a green confirm button and a dark red cancel button; the window behind is dimmed
+// while it is open.
+class DarkDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  DarkDialog(QWidget* parent, const QString& title);
+  QVBoxLayout* content() const { return content_; }
+  // Adds the buttons row: a confirm button and, when `cancelText` is not empty, a cancel button.
+  void addButtons(const QString& confirmText, const QString& cancelText);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  QVBoxLayout* content_;
+  QWidget* dimmer_ = nullptr;
+};
+
+// The "Edit Blast Name" prompt with its one field. Returns the text as entered, or
+// nothing when cancelled.
+std::optional<QString> askBlastNameDialog(QWidget* parent, const QString& initial);
+
+// A modal error message with an error icon.
+void showErrorDialog(QWidget* parent, const QString& title, const QString& text,
+                     const QString& button);
+
+// The format error dialog of file loading.
+void showFileFormatDialog(QWidget* parent, const QString& failure);
+
+}  // namespace pelta

@@ -1,0 +1,300 @@
+#include "app/controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/fake_ui.h"
+
+namespace pelta {
+namespace {
+
+using testing::FakeUi;
+
+struct Fixture {
+  FakeUi ui;
+  MemoryKeyValueStore store;
+  Controller controller{ui, store, [] {
+                          using namespace std::chrono;
+                          return sys_days{year{2024} / 12 / 1} + hours{8} + minutes{30} +
+                                 seconds{5};
+                        }};
+  AppState& state = controller.state();
+
+  Fixture() { controller.startUp(1100, 900); }
+
+  void addHole(double x, double y, std::string id = "1") {
+    BlastHole h;
+    h.entityName = "B";
+    h.holeID = std::move(id);
+    h.startXLocation = x;
+    h.startYLocation = y;
+    h.fromHoleID = combinedHoleID(h);
+    state.points.push_back(h);
+  }
+};
+
+TEST(StartUp, SizesThePlanViewThenThemeNoticeThemeAndABlankView) {
+  FakeUi ui;
+  MemoryKeyValueStore store;
+  store.set("darkMode", "true");
+  Controller controller(ui, store);
+  controller.startUp(1100, 900);
+  EXPECT_EQ(controller.state().view.surfaceWidth, 1060);
+  EXPECT_EQ(controller.state().view.surfaceHeight, 792);
+  EXPECT_EQ(ui.events, (std::vector<std::string>{"theme dark", "notice", "theme dark", "redraw"}));
+  EXPECT_TRUE(controller.state().darkMode);
+}
+
+TEST(StartUp, AnythingButExactlyTrueStartsLight) {
+  for (const char* stored : {"TRUE", "1", "true ", ""}) {
+    FakeUi ui;
+    MemoryKeyValueStore store;
+    store.set("darkMode", stored);
+    Controller controller(ui, store);
+    controller.startUp(800, 600);
+    EXPECT_FALSE(controller.state().darkMode) << stored;
+    EXPECT_EQ(ui.events.front(), "theme light");
+  }
+}
+
+TEST(Theme, TheToggleIsStoredAppliedAndRedrawn) {
+  Fixture f;
+  f.controller.setDarkMode(true);
+  EXPECT_EQ(f.store.get("darkMode"), "true");
+  EXPECT_EQ(f.ui.events.back(), "redraw");
+  f.controller.setDarkMode(false);
+  EXPECT_EQ(f.store.get("darkMode"), "false");
+  EXPECT_EQ(f.ui.events.end()[-2], "theme light");
+}
+
+TEST(Resize, KeepsCentreAndScaleAndSizesTheView) {
+  Fixture f;
+  f.state.view.centroidX = 12;
+  f.state.view.currentScale = 7;
+  f.controller.resize(640, 480);
+  EXPECT_EQ(f.state.view.surfaceWidth, 600);
+  EXPECT_EQ(f.state.view.surfaceHeight, 422);  // 480 - 57.6, cut to a whole pixel
+  EXPECT_EQ(f.state.view.centroidX, 12);
+  EXPECT_EQ(f.state.view.currentScale, 7);
+}
+
+TEST(Sliders, ShowTheirCaptionsAfterAChangeAndKeepToTheirStepGrid) {
+  const struct {
+    SliderControl id;
+    double moved;
+    const char* caption;
+  } cases[] = {
+      {SliderControl::fontSlider, 12, "Font Size : 12px"},
+      {SliderControl::connSlider, 3, "Tie Size : 3.0"},
+      {SliderControl::toeSlider, 0.5, "Toe Size: 0.50m"},
+      {SliderControl::holeSlider, 2.46, "Hole Adjust : 2.5"},
+      {SliderControl::intervalSlider, 37, "Interval : 35ms"},
+      {SliderControl::firstMovementSlider, 2.21, "First Movement Size : 2.2"},
+      {SliderControl::connectSlider, 0.3, "Connect Distance : 0.3m"},
+      {SliderControl::timeRange, 30, "Time window :25ms"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.controller.moveSlider(c.id, c.moved);
+    EXPECT_EQ(f.ui.captions[std::string(sliderSpec(c.id).control)], c.caption);
+  }
+}
+
+TEST(Sliders, SetTheSettingsTheyName) {
+  Fixture f;
+  f.controller.moveSlider(SliderControl::intervalSlider, 250);
+  f.controller.moveSlider(SliderControl::firstMovementSlider, 3.4);
+  f.controller.moveSlider(SliderControl::fontSlider, 20);
+  f.controller.moveSlider(SliderControl::toeSlider, 1.2);
+  EXPECT_EQ(f.state.intervalAmount, 250);
+  EXPECT_DOUBLE_EQ(f.state.firstMovementSize, 3.4);
+  EXPECT_EQ(f.state.view.currentFontSize, 20);
+  EXPECT_DOUBLE_EQ(f.state.settings.toeSize, 1.201);  // the grid starts at the minimum, 0.001
+}
+
+TEST(Redraw, WritesTheFontSizeBackOnlyWhenThereAreHoles) {
+  Fixture f;
+  f.controller.redraw();
+  EXPECT_FALSE(f.ui.captions.contains("fontSlider"));
+  f.addHole(0, 0);
+  f.state.view.currentFontSize = 10.5;
+  f.controller.redraw();
+  EXPECT_EQ(f.ui.captions["fontSlider"], "Font Size: 10.5px");
+  EXPECT_EQ(f.ui.sliders["fontSlider"], 10.5);
+}
+
+TEST(ZoomButtons, StepScaleAndFontWithTheFloorOnScaleOnly) {
+  Fixture f;
+  f.controller.pressButton(ButtonControl::zoomInButton);
+  EXPECT_EQ(f.state.view.currentScale, 6);
+  EXPECT_EQ(f.state.view.currentFontSize, 11);
+  f.state.view.currentScale = 1;
+  f.controller.pressButton(ButtonControl::zoomOutButton);
+  f.controller.pressButton(ButtonControl::zoomOutButton);
+  EXPECT_EQ(f.state.view.currentScale, 0.25);
+  EXPECT_EQ(f.state.view.currentFontSize, 9);
+}
+
+TEST(ZoomButtons, ResetRestoresScaleAndFontAndRecentres) {
+  Fixture f;
+  f.addHole(10, 20);
+  f.addHole(30, 40);
+  f.controller.moveSlider(SliderControl::fontSlider, 30);
+  f.state.view.currentScale = 17;
+  f.controller.pressButton(ButtonControl::resetZoomButton);
+  EXPECT_EQ(f.state.view.currentScale, 5);
+  EXPECT_EQ(f.state.view.currentFontSize, 10);
+  EXPECT_EQ(f.state.view.centroidX, 20);
+  EXPECT_EQ(f.state.view.centroidY, 30);
+}
+
+TEST(Pan, AHeldButtonPansAfterThePressTimer) {
+  Fixture f;
+  f.controller.mousePress(100, 100);
+  EXPECT_EQ(f.ui.events.back(), "start press 200");
+  f.controller.mouseMove(110, 90);  // before the timer: nothing
+  EXPECT_EQ(f.state.view.centroidX, 0);
+  f.controller.timerFired(TimerKind::Press);
+  f.controller.mouseMove(120, 80);  // catches up everything since the press
+  EXPECT_EQ(f.state.view.centroidX, -20.0 / 5);
+  EXPECT_EQ(f.state.view.centroidY, -20.0 / 5);
+  f.controller.mouseRelease(120, 80);
+  EXPECT_FALSE(f.state.modes.isDragging);
+  f.controller.mouseMove(200, 200);
+  EXPECT_EQ(f.state.view.centroidX, -4);
+}
+
+TEST(Pan, ReleasingOutsideEndsThePanWithoutAClick) {
+  Fixture f;
+  int clicks = 0;
+  f.controller.setClickHandler(ModeSwitch::editAngleButton,
+                               [&](Controller&, double, double) { ++clicks; });
+  f.controller.setModeSwitch(ModeSwitch::editAngleButton, true);
+  f.controller.mousePress(100, 100);
+  f.controller.timerFired(TimerKind::Press);
+  f.controller.mouseRelease(-5, 100);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(f.state.modes.isDragging);
+  EXPECT_EQ(f.ui.events.back(), "stop press");
+  f.controller.mouseMove(50, 50);
+  EXPECT_EQ(f.state.view.centroidX, 0);
+}
+
+TEST(Clicks, ReachEveryActiveToolInTheOrderTheyWereTurnedOn) {
+  Fixture f;
+  std::vector<std::string> calls;
+  for (ModeSwitch mode : {ModeSwitch::editLengthButton, ModeSwitch::editAngleButton,
+                          ModeSwitch::addConnectorButton}) {
+    f.controller.setClickHandler(mode, [&calls, mode](Controller&, double x, double) {
+      calls.push_back(std::string(modeRow(mode).control) + "@" +
+                      std::to_string(static_cast<int>(x)));
+    });
+  }
+  f.controller.setModeSwitch(ModeSwitch::editAngleButton, true);
+  f.controller.setModeSwitch(ModeSwitch::editLengthButton, true);
+  f.controller.mousePress(40, 50);
+  f.controller.timerFired(TimerKind::Press);  // held without moving: no pan, still a click
+  f.controller.mouseRelease(40, 50);
+  EXPECT_EQ(calls, (std::vector<std::string>{"editAngleButton@40", "editLengthButton@40"}));
+  EXPECT_EQ(f.state.view.centroidX, 0);
+}
+
+TEST(Wheel, KeepsThePointUnderThePointer) {
+  for (const auto& [x, y] : {std::pair{530.0, 396.0}, {0.0, 0.0}, {1000.0, 700.0}, {12.5, 640.0}}) {
+    for (double delta : {120.0, -120.0, 0.0}) {
+      Fixture f;
+      f.state.view.centroidX = 476000;
+      f.state.view.centroidY = 6952000;
+      const PlanPoint before = surfaceToWorld(f.state.view, x, y);
+      f.controller.wheel(delta, x, y);
+      const PlanPoint after = surfaceToWorld(f.state.view, x, y);
+      EXPECT_NEAR(after.x, before.x, 1e-6);
+      EXPECT_NEAR(after.y, before.y, 1e-6);
+      EXPECT_DOUBLE_EQ(f.state.view.currentScale, delta > 0 ? 4.75 : 5.25);
+    }
+  }
+}
+
+TEST(Wheel, TenStepsOutAndTenInLeaveAboutNinetySevenAndAHalfPercent) {
+  Fixture f;
+  for (int i = 0; i < 10; ++i) f.controller.wheel(120, 500, 400);
+  for (int i = 0; i < 10; ++i) f.controller.wheel(-120, 500, 400);
+  EXPECT_NEAR(f.state.view.currentScale, 5 * std::pow(0.9975, 10), 1e-12);
+  f.controller.wheel(120, -1, 400);  // outside the view
+  EXPECT_NEAR(f.state.view.currentScale, 5 * std::pow(0.9975, 10), 1e-12);
+}
+
+TEST(Touch, PinchZoomsAboutTheCentreAndOneFingerPans) {
+  Fixture f;
+  const std::vector<SurfacePoint> apart{{100, 100}, {300, 100}};
+  const std::vector<SurfacePoint> closer{{150, 100}, {250, 100}};
+  f.controller.touchStart(apart);
+  f.controller.touchMove(apart);  // sets the base distance
+  f.controller.touchMove(closer);
+  EXPECT_DOUBLE_EQ(f.state.view.currentScale, 0.000001);  // 5 - 100 * 0.05, floored
+  f.state.view.currentScale = 10;
+  f.state.view.currentFontSize = 10;
+  f.controller.touchStart(apart);
+  f.controller.touchMove(apart);
+  f.controller.touchMove(closer);
+  EXPECT_DOUBLE_EQ(f.state.view.currentScale, 5);
+  EXPECT_DOUBLE_EQ(f.state.view.currentFontSize, 5);
+  EXPECT_EQ(f.state.view.centroidX, 0);
+
+  const std::vector<SurfacePoint> finger{{100, 100}};
+  const std::vector<SurfacePoint> moved{{110, 100}};
+  f.controller.touchStart(finger);
+  f.controller.touchMove(moved);
+  EXPECT_DOUBLE_EQ(f.state.view.centroidX, -10 / 5.0);
+}
+
+TEST(OutputButtons, SaveTheThreeFilesUnderStampedNames) {
+  Fixture f;
+  f.addHole(1, 2);
+  f.controller.pressButton(ButtonControl::saveHoles);
+  f.controller.pressButton(ButtonControl::saveAll);
+  f.controller.pressButton(ButtonControl::saveMeasures);
+  ASSERT_EQ(f.ui.savedFiles.size(), 3U);
+  EXPECT_EQ(f.ui.savedFiles[0].first, "PELTA14_20241201_083005.csv");
+  EXPECT_EQ(f.ui.savedFiles[0].second, "B,hole,1,1,2,0,0,0,0,0,Undefined,B:::1,0,red\n");
+  EXPECT_EQ(f.ui.savedFiles[1].first, "PELTA_ALL_output_20241201_083005.csv");
+  EXPECT_EQ(f.ui.savedFiles[2].first, "PELTA_MEASURED_output_20241201_083005.csv");
+}
+
+TEST(Buttons, HelpOpensTheManualAndTheReportButtonAnEmail) {
+  Fixture f;
+  f.controller.pressButton(ButtonControl::helpButton);
+  EXPECT_EQ(f.ui.events.back(), "manual");
+  f.controller.pressButton(ButtonControl::reportBugButton);
+  ASSERT_EQ(f.ui.openedAddresses.size(), 1U);
+  const std::string& address = f.ui.openedAddresses[0];
+  EXPECT_TRUE(address.starts_with(
+      "mailto:support@pelta2d.app?subject=Bug%20Report%20or%20Feature%20request&body="));
+  EXPECT_NE(
+      address.find("Application%20the%20issue%20or%20request%20is%20about%3A%0A%0ADescription"),
+      std::string::npos);
+}
+
+TEST(DisplayOptions, AnalysisOptionsMarkTheirDisplayFlagsOnAnyChange) {
+  Fixture f;
+  f.controller.setDisplayOption(DisplayOption::display8, false);
+  f.controller.setDisplayOption(DisplayOption::display8C, true);
+  EXPECT_TRUE(f.state.modes.isDisplayingContours);
+  EXPECT_TRUE(f.state.modes.isDisplayingDirectionArrows);
+  EXPECT_FALSE(f.state.modes.isDisplayingSlopeTriangles);
+  f.controller.setModeSwitch(ModeSwitch::addHoleSwitch, true);
+  EXPECT_FALSE(f.state.modes.isDisplayingContours);
+}
+
+TEST(ModeSwitches, TheWindowShowsWhatTheRulesDecided) {
+  Fixture f;
+  f.controller.setModeSwitch(ModeSwitch::editLengthButton, true);
+  f.controller.setModeSwitch(ModeSwitch::addConnectorButton, true);
+  EXPECT_EQ(f.ui.switches[ModeSwitch::editLengthButton], false);
+  EXPECT_EQ(f.ui.switches[ModeSwitch::addConnectorButton], true);
+  EXPECT_EQ(f.ui.displayOptions[DisplayOption::display5A], true);
+}
+
+}  // namespace
+}  // namespace pelta
