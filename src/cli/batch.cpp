@@ -89,58 +89,36 @@ struct OptionSpec {
 };
 
 // Every option the command knows. Outputs are written in the order given.
+// Two rows to a line keep the tables short.
+// clang-format off
 constexpr OptionSpec kOptions[] = {
-    {"--blast", OptionKind::Value},
-    {"--holes", OptionKind::Output},
-    {"--all", OptionKind::Output},
-    {"--measured", OptionKind::Output},
-    {"--times", OptionKind::Output},
-    {"--aqm", OptionKind::Output},
-    {"--aqm-blast", OptionKind::Value},
-    {"--aqm-pattern", OptionKind::Value},
-    {"--aqm-material", OptionKind::Value},
-    {"--aqm-instruction", OptionKind::Value},
-    {"--aqm-use-type", OptionKind::Flag},
-    {"--aqm-no-ignore", OptionKind::Flag},
-    {"--aqm-columns", OptionKind::Value},
-    {"--iredes", OptionKind::Output},
-    {"--plan-id", OptionKind::Value},
-    {"--site-id", OptionKind::Value},
-    {"--checksum", OptionKind::Value},
-    {"--no-hole-options", OptionKind::Flag},
-    {"--no-mwd", OptionKind::Flag},
-    {"--interval", OptionKind::Value},
-    {"--first-movement", OptionKind::Value},
-    {"--contours", OptionKind::Output},
-    {"--arrows", OptionKind::Output},
-    {"--render", OptionKind::Output},
-    {"--size", OptionKind::Value},
-    {"--show", OptionKind::Value},
-    {"--dark", OptionKind::Flag},
-    {"--scale", OptionKind::Value},
+    {"--blast", OptionKind::Value},          {"--holes", OptionKind::Output},
+    {"--all", OptionKind::Output},           {"--measured", OptionKind::Output},
+    {"--times", OptionKind::Output},         {"--aqm", OptionKind::Output},
+    {"--aqm-blast", OptionKind::Value},      {"--aqm-pattern", OptionKind::Value},
+    {"--aqm-material", OptionKind::Value},   {"--aqm-instruction", OptionKind::Value},
+    {"--aqm-use-type", OptionKind::Flag},    {"--aqm-no-ignore", OptionKind::Flag},
+    {"--aqm-columns", OptionKind::Value},    {"--iredes", OptionKind::Output},
+    {"--plan-id", OptionKind::Value},        {"--site-id", OptionKind::Value},
+    {"--checksum", OptionKind::Value},       {"--no-hole-options", OptionKind::Flag},
+    {"--no-mwd", OptionKind::Flag},          {"--interval", OptionKind::Value},
+    {"--first-movement", OptionKind::Value}, {"--contours", OptionKind::Output},
+    {"--arrows", OptionKind::Output},        {"--render", OptionKind::Output},
+    {"--size", OptionKind::Value},           {"--show", OptionKind::Value},
+    {"--dark", OptionKind::Flag},            {"--scale", OptionKind::Value},
     {"--centre", OptionKind::Value},
 };
 
 // Settings of one output, which mean nothing without it.
 constexpr std::pair<std::string_view, std::string_view> kOutputSettings[] = {
-    {"--aqm-blast", "--aqm"},
-    {"--aqm-pattern", "--aqm"},
-    {"--aqm-material", "--aqm"},
-    {"--aqm-instruction", "--aqm"},
-    {"--aqm-use-type", "--aqm"},
-    {"--aqm-no-ignore", "--aqm"},
-    {"--aqm-columns", "--aqm"},
-    {"--plan-id", "--iredes"},
-    {"--site-id", "--iredes"},
-    {"--checksum", "--iredes"},
-    {"--no-hole-options", "--iredes"},
-    {"--no-mwd", "--iredes"},
-    {"--size", "--render"},
-    {"--show", "--render"},
-    {"--dark", "--render"},
-    {"--scale", "--render"},
-    {"--centre", "--render"},
+    {"--aqm-blast", "--aqm"},       {"--aqm-pattern", "--aqm"},        {"--aqm-material", "--aqm"},
+    {"--aqm-instruction", "--aqm"}, {"--aqm-use-type", "--aqm"},       {"--aqm-no-ignore", "--aqm"},
+    {"--aqm-columns", "--aqm"},     {"--plan-id", "--iredes"},         {"--site-id", "--iredes"},
+    {"--checksum", "--iredes"},     {"--no-hole-options", "--iredes"}, {"--no-mwd", "--iredes"},
+    {"--size", "--render"},         {"--show", "--render"},            {"--dark", "--render"},
+    {"--scale", "--render"},        {"--centre", "--render"},
 };
+// clang-format on
 
 struct Output {
   std::string option;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/surface_triangles.h"
 #include "ui/plan_image.h"
 #include "view/render_pass.h"
 
@@ -137,6 +138,12 @@ std::string renderPlanViewPng(const AppState& state, const RenderSettings& setti
   scene.sliders.firstMovementSize = state.firstMovementSize;
   scene.contourLinesArray = state.contourLinesArray;
   scene.directionArrows = state.directionArrows;
+  // The slope and relief maps triangulate the collars afresh, as each pass of the window does.
+  SurfaceTriangles triangles;
+  if (settings.display.display8A || settings.display.display8B) {
+    triangles = delaunayTriangles(state.points, AppState::maxEdgeLength);
+    scene.surfaceTriangles = &triangles;
+  }
   const QByteArray png = planViewPng(scene);
   return std::string(png.constData(), static_cast<std::size_t>(png.size()));
 }

@@ -11,6 +11,11 @@
 
 namespace pelta {
 
+inline void PrintTo(const Colour& colour, std::ostream* out) {
+  *out << "rgba(" << int(colour.red) << ", " << int(colour.green) << ", " << int(colour.blue)
+       << ", " << colour.alpha << ")";
+}
+
 inline void PrintTo(const PathStep& step, std::ostream* out) {
   const char* kinds[] = {"move", "line", "arc", "close"};
   *out << kinds[static_cast<int>(step.kind)] << "(" << step.x << ", " << step.y << ")";
