@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -313,6 +315,83 @@ TEST(Batch, RefusesExportEntriesAsTheDialogsDo) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.reason;
   }
+}
+
+QImage readPng(const std::string& path) {
+  const std::string bytes = TempDir::read(path);
+  return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                          static_cast<int>(bytes.size()), "PNG");
+}
+
+bool isGrey(QRgb pixel, int level) {
+  return std::abs(qRed(pixel) - level) <= 2 && std::abs(qGreen(pixel) - level) <= 2 &&
+         std::abs(qBlue(pixel) - level) <= 2;
+}
+
+// One vertical hole of 311 mm at (10, 20): at 50 pixels per metre its collar circle has
+// a radius of 31 pixels.
+constexpr const char* kBigHole = "B,hole,1,10,20,320,10,20,310,311,Production,B:::1,0,red\n";
+
+TEST(Batch, RendersThePlanViewAsAPng) {
+  TempDir dir;
+  const std::string holes = dir.write("big.csv", kBigHole);
+  const std::string png = dir.file("plan.png");
+  Result r = batch({"--render", png, "--scale", "50", holes});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  QImage image = readPng(png);
+  ASSERT_EQ(image.size(), QSize(1060, 792));
+  // Centred on the hole as the load left the view: its collar in the light grey fill.
+  EXPECT_TRUE(isGrey(image.pixel(530, 396), 211)) << std::hex << image.pixel(530, 396);
+  EXPECT_TRUE(isGrey(image.pixel(3, 3), 255));
+
+  r = batch({"--render", png, "--size", "300x200", "--dark", "--scale=50", "--centre", "9,20",
+             "--show", "display1,display2A", holes});
+  ASSERT_EQ(r.status, 0) << r.err;
+  image = readPng(png);
+  ASSERT_EQ(image.size(), QSize(300, 200));
+  EXPECT_TRUE(isGrey(image.pixel(3, 3), 0));
+  EXPECT_TRUE(isGrey(image.pixel(150 + 50, 100), 169)) << "1 m east of the centre";
+}
+
+TEST(Batch, RefusesBadRenderSettings) {
+  TempDir dir;
+  const std::string holes = dir.write("big.csv", kBigHole);
+  const std::string png = dir.file("plan.png");
+  const struct {
+    const char* option;
+    const char* value;
+    const char* reason;
+  } cases[] = {
+      {"--size", "0x5", "--size must be WxH"},
+      {"--size", "640", "--size must be WxH"},
+      {"--size", "640x", "--size must be WxH"},
+      {"--size", "9000x100", "--size must be WxH"},
+      {"--size", "-5x5", "--size must be WxH"},
+      {"--size", "64.5x64", "--size must be WxH"},
+      {"--show", "display99", "unknown display option in --show: \"display99\""},
+      {"--show", "display1,,display2", "unknown display option in --show: \"\""},
+      {"--scale", "0", "--scale must be"},
+      {"--scale", "-2", "--scale must be"},
+      {"--scale", "nan", "--scale must be"},
+      {"--scale", "5px", "--scale must be"},
+      {"--centre", "1", "--centre must be X,Y"},
+      {"--centre", "a,b", "--centre must be X,Y"},
+      {"--centre", "1,2,3", "--centre must be X,Y"},
+      {"--centre", "1,inf", "--centre must be X,Y"},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch({"--render", png, c.option, c.value, holes});
+    EXPECT_EQ(r.status, 2) << c.option << " " << c.value;
+    EXPECT_TRUE(r.err.starts_with("pelta2d-cli: ")) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(png)) << c.option << " " << c.value;
+  }
+  const Result alone = batch({"--dark", "--times", "-", holes});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.err, "pelta2d-cli: option --dark needs --render\n");
+  EXPECT_EQ(batch({"--render", png, "--show", "", holes}).status, 0) << "no labels at all";
 }
 
 TEST(Batch, TheCommandRunsAsAProgram) {
