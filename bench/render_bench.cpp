@@ -22,6 +22,7 @@
 #include "formats/hole_csv.h"
 #include "timing/firing_times.h"
 #include "ui/qpainter_canvas.h"
+#include "view/recording_canvas.h"
 #include "view/render_pass.h"
 
 namespace pelta::bench {
@@ -158,10 +159,12 @@ void BM_Pass_EveryLabel_10000(benchmark::State& state) {
 BENCHMARK(BM_Pass_EveryLabel_10000)->Unit(benchmark::kMillisecond);
 
 // 1000 rows of 250 holes, looked at in the middle at 6.5 pixels per metre: about
-// 2,000 collars on the surface.
+// 2,000 collars on the surface, and a few hundred more holes whose labels or ties
+// reach onto it from outside.
 struct QuarterMillion {
   HoleList points = readHoles(1000, 250);
-  HoleList inView;
+  HoleList inView;                   // the holes whose collars are on the surface
+  HoleList drawnIds, drawnWithTies;  // the holes a pass over all of them draws
   ViewState view;
   QuarterMillion() {
     double sumX = 0, sumY = 0;
@@ -178,6 +181,19 @@ struct QuarterMillion {
       const SurfacePoint p = worldToSurface(view, hole.startXLocation, hole.startYLocation);
       if (p.x >= 0 && p.x <= kWidth && p.y >= 0 && p.y <= kHeight) inView.push_back(hole);
     }
+    drawnIds = drawnHoles(false);
+    drawnWithTies = drawnHoles(true);
+  }
+
+  HoleList drawnHoles(bool ties) const {
+    Scene scene = sceneFor(points, view);
+    scene.display.display5A = ties;
+    RecordingCanvas canvas;
+    std::vector<std::size_t> drawn;
+    drawData(canvas, scene, {.drawnHoles = &drawn});
+    HoleList holes;
+    for (const std::size_t i : drawn) holes.push_back(points[i]);
+    return holes;
   }
 };
 
@@ -186,25 +202,57 @@ const QuarterMillion& quarterMillion() {
   return data;
 }
 
-// (b) baseline: the same pass over the holes in view alone.
-void BM_Pass_IdsAndTies_HolesInViewAlone(benchmark::State& state) {
+// (b) with the start display (hole IDs): the pass over all 250,000 holes against
+// the same pass over the holes it draws alone, and over the holes whose collars are
+// on the surface alone.
+void BM_Pass_Ids_250000(benchmark::State& state) {
   ensureApplication();
   const QuarterMillion& data = quarterMillion();
-  Scene scene = sceneFor(data.inView, data.view);
-  scene.display.display5A = true;
-  runPass(state, scene, data.inView.size());
+  runPass(state, sceneFor(data.points, data.view), data.points.size());
 }
-BENCHMARK(BM_Pass_IdsAndTies_HolesInViewAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pass_Ids_250000)->Unit(benchmark::kMillisecond);
 
-// (b) the pass over all 250,000.
+void BM_Pass_Ids_HolesDrawnAlone(benchmark::State& state) {
+  ensureApplication();
+  const QuarterMillion& data = quarterMillion();
+  runPass(state, sceneFor(data.drawnIds, data.view), data.drawnIds.size());
+}
+BENCHMARK(BM_Pass_Ids_HolesDrawnAlone)->Unit(benchmark::kMillisecond);
+
+void BM_Pass_Ids_CollarsInViewAlone(benchmark::State& state) {
+  ensureApplication();
+  const QuarterMillion& data = quarterMillion();
+  runPass(state, sceneFor(data.inView, data.view), data.inView.size());
+}
+BENCHMARK(BM_Pass_Ids_CollarsInViewAlone)->Unit(benchmark::kMillisecond);
+
+// (b) with hole IDs and ties: every pass also checks that the kept tie sources still
+// describe the list, which reads each hole's names and tie as well.
+Scene withTies(Scene scene) {
+  scene.display.display5A = true;
+  return scene;
+}
+
 void BM_Pass_IdsAndTies_250000(benchmark::State& state) {
   ensureApplication();
   const QuarterMillion& data = quarterMillion();
-  Scene scene = sceneFor(data.points, data.view);
-  scene.display.display5A = true;
-  runPass(state, scene, data.inView.size());
+  runPass(state, withTies(sceneFor(data.points, data.view)), data.points.size());
 }
 BENCHMARK(BM_Pass_IdsAndTies_250000)->Unit(benchmark::kMillisecond);
+
+void BM_Pass_IdsAndTies_HolesDrawnAlone(benchmark::State& state) {
+  ensureApplication();
+  const QuarterMillion& data = quarterMillion();
+  runPass(state, withTies(sceneFor(data.drawnWithTies, data.view)), data.drawnWithTies.size());
+}
+BENCHMARK(BM_Pass_IdsAndTies_HolesDrawnAlone)->Unit(benchmark::kMillisecond);
+
+void BM_Pass_IdsAndTies_CollarsInViewAlone(benchmark::State& state) {
+  ensureApplication();
+  const QuarterMillion& data = quarterMillion();
+  runPass(state, withTies(sceneFor(data.inView, data.view)), data.inView.size());
+}
+BENCHMARK(BM_Pass_IdsAndTies_CollarsInViewAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pelta::bench

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QString>
@@ -234,9 +235,38 @@ const QPainterCanvas::SizedFont& QPainterCanvas::font(int pixelSize) {
   if (!slot) {
     QFont font(kLabelFamily);
     font.setPixelSize(pixelSize);
-    slot = std::make_unique<SizedFont>(SizedFont{font, QFontMetricsF(font)});
+    slot =
+        std::make_unique<SizedFont>(SizedFont{font, QFontMetricsF(font), QRawFont::fromFont(font)});
+    if (slot->raw.isValid()) {
+      QString printable;
+      for (char c = ' '; c < 127; ++c) printable.append(QChar(c));
+      const QList<quint32> indexes = slot->raw.glyphIndexesForString(printable);
+      if (indexes.size() == printable.size()) {
+        for (qsizetype i = 0; i < indexes.size(); ++i) slot->glyphs[32 + i] = indexes[i];
+      }
+    }
   }
   return *slot;
+}
+
+bool QPainterCanvas::layOutAscii(const SizedFont& sized, std::string_view text) {
+  if (!sized.raw.isValid()) return false;
+  glyphIndexes_.clear();
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code > 126 || sized.glyphs[code] == 0) return false;
+    glyphIndexes_.append(sized.glyphs[code]);
+  }
+  const QList<QPointF> advances =
+      sized.raw.advancesForGlyphIndexes(glyphIndexes_, QRawFont::KernedAdvances);
+  positions_.resize(advances.size());
+  double x = 0;
+  for (qsizetype i = 0; i < advances.size(); ++i) {
+    positions_[i] = QPointF(x, 0);
+    x += advances[i].x();
+  }
+  runWidth_ = x;
+  return true;
 }
 
 void QPainterCanvas::fillText(double x, double y, std::string_view text, int pixelSize,
@@ -248,13 +278,23 @@ void QPainterCanvas::fillText(double x, double y, std::string_view text, int pix
     currentFont_ = pixelSize;
   }
   painter_.setPen(toQColor(colour));
+  if (layOutAscii(sized, text)) {
+    QGlyphRun run;
+    run.setRawFont(sized.raw);
+    run.setGlyphIndexes(glyphIndexes_);
+    run.setPositions(positions_);
+    painter_.drawGlyphRun(QPointF(x, y), run);
+    return;
+  }
   painter_.drawText(QPointF(x, y),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 double QPainterCanvas::measureText(std::string_view text, int pixelSize) {
   if (pixelSize < 1 || text.empty()) return 0;
-  return font(pixelSize).metrics.horizontalAdvance(
+  const SizedFont& sized = font(pixelSize);
+  if (layOutAscii(sized, text)) return runWidth_;
+  return sized.metrics.horizontalAdvance(
       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -78,8 +80,15 @@ class QPainterCanvas : public Canvas {
   struct SizedFont {
     QFont font;
     QFontMetricsF metrics;
+    // Plain ASCII text is laid out from the font's glyphs and kerned advances
+    // directly, which draws the same pixels as QPainter::drawText in a fraction of
+    // the time; any other text goes through the full text layout.
+    QRawFont raw;
+    std::array<quint32, 128> glyphs{};
   };
   const SizedFont& font(int pixelSize);
+  // Lays out plain ASCII text into glyphs_ and positions_; false for any other text.
+  bool layOutAscii(const SizedFont& sized, std::string_view text);
   bool toPainterPath(const Path& path);
   void usePen(const QColor& colour, double width);
   void useNoPen();
@@ -92,6 +101,9 @@ class QPainterCanvas : public Canvas {
   std::unordered_map<int, std::unique_ptr<SizedFont>> fonts_;
   int currentFont_ = 0;
   QPainterPath path_;
+  QList<quint32> glyphIndexes_;
+  QList<QPointF> positions_;
+  double runWidth_ = 0;
 };
 
 }  // namespace pelta

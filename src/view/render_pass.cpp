@@ -9,9 +9,9 @@
 #include "view/hole_glyphs.h"
 #include "view/hole_key_index.h"
 #include "view/legends.h"
-#include "view/tie_sources.h"
 #include "view/surface_maps.h"
 #include "view/theme.h"
+#include "view/tie_sources.h"
 
 namespace pelta {
 
@@ -59,19 +59,20 @@ double descentReach(int size) { return 0.6 * size + 2; }
 // diameter is not a number) gives no offset, so its labels and highlights still show.
 double wholeOffset(double value) { return std::isfinite(value) ? std::trunc(value) : 0; }
 
-// The sweep over every hole reads the first 200 bytes of each record, which is
-// bound by memory; asking for them a few holes ahead keeps the loads overlapping.
-constexpr std::size_t kPrefetchAhead = 8;
+// The sweep over every hole reads a part of each record (its position and diameter,
+// and with ties shown also its names and tie), which is bound by memory; asking for
+// those bytes a few holes ahead keeps the loads overlapping.
+constexpr std::size_t kPrefetchAhead = 24;
 
-void prefetchHole(const BlastHole& hole) {
+void prefetchBytes(const BlastHole& hole, std::size_t from, std::size_t to) {
 #if defined(__GNUC__)
   const char* bytes = reinterpret_cast<const char*>(&hole);
-  for (std::size_t offset = 0; offset < offsetof(BlastHole, timingDelayMilliseconds);
-       offset += 64) {
-    __builtin_prefetch(bytes + offset);
-  }
+  for (std::size_t offset = from; offset < to; offset += 64) __builtin_prefetch(bytes + offset);
+  __builtin_prefetch(bytes + to - 1);
 #else
   (void)hole;
+  (void)from;
+  (void)to;
 #endif
 }
 
@@ -138,6 +139,7 @@ class HolePass {
       sources_ = scene.tieSources != nullptr ? scene.tieSources : &ownSources_;
       if (sources_->size() != scene.points.size() || sources_ == &ownSources_) {
         sources_->resolve(scene.points);
+        resolved_ = true;
       }
     }
     const bool labels = labelSize_ >= 1;
@@ -151,7 +153,10 @@ class HolePass {
     fixedGlyphReach_ = std::max(
         {std::fabs(std::trunc(0.2 * scene.sliders.holeScale * scene.view.currentScale)) + 1, 6.0,
          std::fabs(scene.sliders.toeSize * scene.view.currentScale) + 1});
+    halfWidth_ = scene.view.surfaceWidth / 2;
+    halfHeight_ = scene.view.surfaceHeight / 2;
     if (labels) {
+      rightNumberText_ = rightNumbers_ ? numberReach(kNumberTextChars, labelSize_) : 0;
       leftText_ = leftNumbers_ ? numberReach(kNumberTextChars, labelSize_) : 0;
       verticalText_ = std::fabs(scene.view.currentFontSize) + ascentReach(labelSize_) +
                       descentReach(labelSize_) + 2;
@@ -179,6 +184,7 @@ class HolePass {
     }
     if (!points.empty() && !countDrawn) drawCount();
     result.holesDrawn = visible_.size();
+    if (options_.drawnHoles != nullptr) *options_.drawnHoles = visible_;
     if (!points.empty()) {
       result.fontSliderValue = view_.currentFontSize;
       result.fontSliderCaption = "Font Size: " + fixedDecimals(view_.currentFontSize, 1) + "px";
@@ -198,12 +204,15 @@ class HolePass {
   void sweep() {
     const std::span<const BlastHole> points = scene_.points;
     visible_.clear();
-    bool resolved = sources_ == &ownSources_;
+    bool resolved = resolved_;
+    // Without ties: the hole ID's length (its last byte) up to the diameter.
+    const std::size_t from = sources_ != nullptr ? 0 : offsetof(BlastHole, startXLocation) - 1;
+    const std::size_t to = sources_ != nullptr ? offsetof(BlastHole, timingDelayMilliseconds)
+                                               : offsetof(BlastHole, holeType);
     for (std::size_t i = 0; i < points.size(); ++i) {
-      if (i + kPrefetchAhead < points.size()) prefetchHole(points[i + kPrefetchAhead]);
+      if (i + kPrefetchAhead < points.size()) prefetchBytes(points[i + kPrefetchAhead], from, to);
       const BlastHole& hole = points[i];
-      if (sources_ != nullptr && !sources_->matches(i, hole)) {
-        if (resolved) continue;  // cannot happen: resolved from this very list
+      if (sources_ != nullptr && !resolved && !sources_->matches(i, hole)) {
         sources_->resolve(points);
         resolved = true;
         visible_.clear();
@@ -213,11 +222,54 @@ class HolePass {
       }
       const SurfacePoint collar = collarOf(hole);
       if (!finite(collar)) continue;
+      if (options_.skipHolesOffSurface && clearlyOffSurface(i, hole, collar)) {
+        if (sources_ != nullptr && tieReachesSurface(i, collar)) visible_.push_back(i);
+        continue;
+      }
       if (!options_.skipHolesOffSurface || marksReachSurface(i, collar)) visible_.push_back(i);
     }
   }
 
- private:
+  // A first, loose test that most holes of a large list meet: the hole's own marks
+  // (glyph, toe, highlights, labels) are farther from the surface than any of them
+  // could reach. Holes that might be selected are left to the full test.
+  bool clearlyOffSurface(std::size_t i, const BlastHole& hole, const SurfacePoint& collar) const {
+    if (scene_.selectedHole == i || !multiple_.empty()) return false;
+    const double toeX = (hole.endXLocation - view_.centroidX) * view_.currentScale + halfWidth_;
+    const double toeY = (view_.centroidY - hole.endYLocation) * view_.currentScale + halfHeight_;
+    const double d = hole.holeDiameter;
+    const double o = (d == d ? std::fabs(d) * diameterToPixels_ : 0) + 1;
+    double reach = std::max(o + 1, fixedGlyphReach_);
+    if (!highlighted_.empty()) reach = std::max(reach, 10 + 2.5 * (o - 1) + 4.5);
+    double right = reach;
+    double left = reach;
+    double vertical = reach;
+    if (anyLabel_) {
+      std::size_t bytes = 0;
+      if (display_.display1) bytes = hole.holeID.size();
+      if (display_.display12) bytes = std::max(bytes, hole.holeType.size());
+      if (display_.display15) bytes = std::max(bytes, hole.measuredComment.size());
+      right = std::max(
+          right,
+          o + std::max(rightNumberText_, static_cast<double>(bytes) * (1.25 * labelSize_ + 1) + 2) +
+              1);
+      left = std::max(left, o + leftText_ + 1);
+      vertical = std::max(vertical, o + verticalText_);
+    }
+    double minX = collar.x;
+    double maxX = collar.x;
+    double minY = collar.y;
+    double maxY = collar.y;
+    if (std::isfinite(toeX) && std::isfinite(toeY)) {
+      minX = std::min(minX, toeX);
+      maxX = std::max(maxX, toeX);
+      minY = std::min(minY, toeY);
+      maxY = std::max(maxY, toeY);
+    }
+    return maxX + right < 0 || minX - left > view_.surfaceWidth || maxY + vertical < 0 ||
+           minY - vertical > view_.surfaceHeight;
+  }
+
   // The tie source of a hole, found as a scan from the list's start would find it.
   std::optional<std::size_t> tieSource(std::size_t i) const {
     if (sources_ == nullptr) return std::nullopt;
@@ -305,6 +357,11 @@ class HolePass {
     if (reachesSurface({box.left - left, box.top - top, box.right + right, box.bottom + bottom})) {
       return true;
     }
+    return tieReachesSurface(i, collar);
+  }
+
+  // Whether the hole's tie (its line, head or house, and delay) can reach the surface.
+  bool tieReachesSurface(std::size_t i, const SurfacePoint& collar) const {
     const std::optional<std::size_t> source = tieSource(i);
     if (!source) return false;
     const SurfacePoint from = collarOf(scene_.points[*source]);
@@ -471,11 +528,13 @@ class HolePass {
   }
 
   void drawSelection(std::size_t i, const BlastHole& hole, const SurfacePoint& collar) {
+    const bool selected = scene_.selectedHole == i;
+    if (!selected && (multiple_.empty() || !multiple_.contains(hole))) return;
     const double radius =
         10 + wholeOffset(hole.holeDiameter / 900 * scene_.sliders.holeScale * view_.currentScale);
     Canvas& canvas = glyphs_.canvas();
     const std::string where = hole.holeID.str() + " in: " + hole.entityName.str();
-    if (scene_.selectedHole == i) {
+    if (selected) {
       if (scene_.tieSourcePending) {
         glyphs_.drawHiHole(collar.x, collar.y, radius, colours::kFirstSelectedFill,
                            colours::kFirstSelectedOutline);
@@ -499,7 +558,6 @@ class HolePass {
       }
       return;
     }
-    if (!multiple_.contains(hole)) return;
     glyphs_.drawHiHole(collar.x, collar.y, radius, colours::kSelectedFill,
                        colours::kSelectedOutline);
     if (!multipleCaptionDrawn_) {
@@ -525,6 +583,7 @@ class HolePass {
   HoleNameSet highlighted_;
   TieSources ownSources_;
   TieSources* sources_ = nullptr;  // while ties or their delays are shown
+  bool resolved_ = false;          // the sources were resolved from this very list
   std::vector<std::size_t> visible_;
   bool multipleCaptionPlanned_ = false;
   bool rightNumbers_ = false;
@@ -532,9 +591,12 @@ class HolePass {
   bool anyLabel_ = false;
   double diameterToPixels_ = 0;  // collar radius per millimetre of diameter
   double fixedGlyphReach_ = 0;   // the reach of crosses, squares and toe circles
-  double leftText_ = 0;          // the reach of right-aligned (number) labels
-  double verticalText_ = 0;      // the most a label reaches above or below its hole
-  bool topRow_ = false;          // rows of the labels shown: above, beside and below the collar
+  double halfWidth_ = 0;
+  double halfHeight_ = 0;
+  double rightNumberText_ = 0;  // the reach of left-aligned number labels
+  double leftText_ = 0;         // the reach of right-aligned (number) labels
+  double verticalText_ = 0;     // the most a label reaches above or below its hole
+  bool topRow_ = false;         // rows of the labels shown: above, beside and below the collar
   bool middleRow_ = false;
   bool bottomRow_ = false;
   bool multipleCaptionDrawn_ = false;

@@ -80,6 +80,8 @@ struct DrawOptions {
   // Holes none of whose marks (glyph, toe, labels, tie) reach the surface are
   // skipped; the picture is the same. Off only to check exactly that.
   bool skipHolesOffSurface = true;
+  // When given, receives the indices of the holes drawn, in list order.
+  std::vector<std::size_t>* drawnHoles = nullptr;
 };
 
 // The text of the hole count under the plan view.

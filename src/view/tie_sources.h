@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -22,49 +23,63 @@ class TieSources {
   // Resolves every tie of the list afresh.
   void resolve(std::span<const BlastHole> points);
 
-  std::size_t size() const { return sources_.size(); }
-  // Whether hole `i` has the name and tie text its source was resolved for.
+  std::size_t size() const { return entries_.size(); }
+  // Whether hole `i` has the name and tie text its source was resolved for. Always
+  // false for a list whose texts are too long to keep (over 64 KB in one text).
   bool matches(std::size_t i, const BlastHole& hole) const {
-    const std::size_t* s = &starts_[3 * i];
-    return sameText(text(s[1], s[2]), hole.holeID) && sameText(text(s[0], s[1]), hole.entityName) &&
-           sameText(text(s[2], s[3]), hole.fromHoleID);
+    const Entry& e = entries_[i];
+    const char* p = texts_.data() + e.offset;
+    return sameText(p + e.entityLength, e.holeIDLength, hole.holeID) &&
+           sameText(p, e.entityLength, hole.entityName) &&
+           sameText(p + e.entityLength + e.holeIDLength, e.fromLength, hole.fromHoleID) && kept_;
   }
   // The index of hole `i`'s tie source; none when no hole has that name.
   std::optional<std::size_t> sourceOf(std::size_t i) const {
-    const std::uint64_t source = sources_[i];
+    const std::uint32_t source = entries_[i].source;
     if (source == 0) return std::nullopt;
     return static_cast<std::size_t>(source - 1);
   }
 
  private:
-  // Names are short: comparing eight bytes at a time in place beats a library call.
-  static bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    std::size_t n = a.size();
-    for (; n >= 8; n -= 8, p += 8, q += 8) {
+  // Sixteen bytes a hole: the sweep reads them for every hole of the list.
+  struct Entry {
+    std::uint32_t offset = 0;  // of the hole's blast name in texts_
+    std::uint16_t entityLength = 0;
+    std::uint16_t holeIDLength = 0;
+    std::uint16_t fromLength = 0;
+    std::uint32_t source = 0;  // index + 1; 0 for none
+  };
+
+  // The bits of a word read from memory that hold its first `count` bytes.
+  static std::uint64_t firstBytes(std::size_t count) {
+    if (count >= 8) return ~std::uint64_t{0};
+    const std::uint64_t low = (std::uint64_t{1} << (8 * count)) - 1;
+    if constexpr (std::endian::native == std::endian::little) return low;
+    return ~(~std::uint64_t{0} >> (8 * count));
+  }
+
+  // Whether the n kept bytes at p are the text. Names are short and kept in place
+  // (CompactString), so they are compared eight bytes at a time, the last word
+  // masked to the text's length: reading up to 24 bytes stays within the in-place
+  // buffer, and texts_ ends in 24 spare bytes.
+  static bool sameText(const char* p, std::size_t n, const CompactString& text) {
+    if (n != text.size()) return false;
+    const char* q = text.data();
+    if (n > CompactString::kInlineCapacity) return std::memcmp(p, q, n) == 0;
+    for (std::size_t k = 0; k < n; k += 8) {
       std::uint64_t x;
       std::uint64_t y;
-      std::memcpy(&x, p, 8);
-      std::memcpy(&y, q, 8);
-      if (x != y) return false;
-    }
-    for (; n > 0; --n) {
-      if (*p++ != *q++) return false;
+      std::memcpy(&x, p + k, 8);
+      std::memcpy(&y, q + k, 8);
+      if (((x ^ y) & firstBytes(n - k)) != 0) return false;
     }
     return true;
   }
 
-  std::string_view text(std::size_t from, std::size_t to) const {
-    return std::string_view(texts_.data() + from, to - from);
-  }
-
-  // Each hole's blast name, hole ID and tie text back to back; hole i's run from
-  // starts_[3i], starts_[3i + 1] and starts_[3i + 2], ending at starts_[3i + 3].
+  // Each hole's blast name, hole ID and tie text back to back.
   std::string texts_;
-  std::vector<std::size_t> starts_{0};
-  std::vector<std::uint64_t> sources_;  // index + 1; 0 for none
+  std::vector<Entry> entries_;
+  bool kept_ = true;  // the texts fit the entries
 };
 
 }  // namespace pelta

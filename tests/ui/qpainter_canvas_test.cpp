@@ -30,6 +30,13 @@ bool near(QRgb a, QRgb b, int tolerance) {
          std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// "E" and a number (built by appending: GCC 12 warns wrongly on "E" + text).
+std::string edgeName(std::size_t number) {
+  std::string name = std::to_string(number);
+  name.insert(name.begin(), 'E');
+  return name;
+}
+
 BlastHole hole(const char* id, double x, double y, double diameter = 115) {
   BlastHole h;
   h.entityName = "P";
@@ -164,7 +171,7 @@ TEST(QPainterCanvas, SkippingHolesOffTheSurfaceChangesNoPixel) {
                                {45.7 + outside, along / 2},
                                {along, 34.3 + outside},
                                {along, -34.3 - outside}}) {
-      BlastHole h = hole(("E" + std::to_string(points.size())).c_str(), x, y);
+      BlastHole h = hole(edgeName(points.size()).c_str(), x, y);
       h.endXLocation -= 1;
       h.endZLocation -= 5;
       deriveHoleGeometry(h);

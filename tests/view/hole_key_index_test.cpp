@@ -17,7 +17,7 @@ BlastHole named(std::string blast, std::string id) {
 TEST(HoleKeyIndex, FindsWhatAScanFromTheStartFinds) {
   HoleList points;
   for (int i = 0; i < 5000; ++i) {
-    points.push_back(named("B" + std::to_string(i % 7), std::to_string(i / 7)));
+    points.push_back(named(std::string("B") + std::to_string(i % 7), std::to_string(i / 7)));
   }
   points.push_back(named("B3", "0"));  // a second hole of an existing name
   points.push_back(named("", ""));
