@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -60,6 +61,58 @@ TEST(QPainterCanvas, LabelsAreArialOrItsMetricTwinWithArialsWidths) {
   EXPECT_NEAR(canvas.measureText("Holes Displayed: 10000", 18), 190.1, 1.0);
   EXPECT_EQ(canvas.measureText("", 18), 0);
   EXPECT_EQ(canvas.measureText("x", 0), 0);
+}
+
+TEST(QPainterCanvas, PlainTextDrawsAsQtLaysItOutAndOtherTextStillDraws) {
+  const struct {
+    const char* text;
+    bool samePixels;  // kerned letter pairs may sit a few hundredths of a pixel apart
+  } cases[] = {
+      {"R012H007", true},
+      {"Holes Displayed: 250000", true},
+      {"-0.25 359.96 1e-7", true},
+      {"AVAWAY To 12.0", false},
+  };
+  for (const auto& c : cases) {
+    QImage canvasImage = blank(220, 30);
+    QImage qtImage = blank(220, 30);
+    double measured = 0;
+    {
+      QPainter painter(&canvasImage);
+      QPainterCanvas canvas(painter);
+      canvas.fillText(5.25, 20, c.text, 14, Colour{0, 0, 0});
+      measured = canvas.measureText(c.text, 14);
+    }
+    QFont font("Arial");
+    font.setPixelSize(14);
+    {
+      QPainter painter(&qtImage);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.drawText(QPointF(5.25, 20), QString::fromUtf8(c.text));
+    }
+    if (c.samePixels) {
+      EXPECT_TRUE(canvasImage == qtImage) << c.text;
+    }
+    EXPECT_NEAR(measured, QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(c.text)), 0.1)
+        << c.text;
+  }
+  QImage image = blank(120, 30);
+  double width = 0;
+  {
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter);
+    canvas.fillText(5, 20, "Ø 115 – Süd", 14, Colour{0, 0, 0});
+    width = canvas.measureText("Ø 115 – Süd", 14);
+  }
+  EXPECT_GT(width, 50);
+  int dark = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 120; ++x) dark += qGray(image.pixel(x, y)) < 128;
+  }
+  EXPECT_GT(dark, 20);
 }
 
 TEST(QPainterCanvas, DrawsTheHoleTheCountAndTheBackgroundOfEitherTheme) {
