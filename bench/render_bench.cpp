@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "bench_data.h"
 #include "formats/hole_csv.h"
@@ -38,8 +39,8 @@ void ensureApplication() {
   static char platform[] = "offscreen";
   static char* argv[] = {name, platformFlag, platform, nullptr};
   static int argc = 3;
-  static QGuiApplication* application = new QGuiApplication(argc, argv);
-  (void)application;
+  static const std::unique_ptr<QGuiApplication> application =
+      std::make_unique<QGuiApplication>(argc, argv);
 }
 
 HoleList readHoles(int rows, int holesPerRow) {

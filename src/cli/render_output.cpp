@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "analysis/surface_triangles.h"
 #include "ui/plan_image.h"
@@ -48,7 +49,8 @@ void passOnFailures(QtMsgType type, const QMessageLogContext&, const QString& me
 }
 
 // The batch command has no window: fonts and images need a QGuiApplication, on the
-// offscreen platform. It stays for the rest of the run.
+// offscreen platform. It stays for the rest of the run and is closed at exit, before
+// the statics Qt made while it started (they were made first, so they go last).
 void ensureGuiApplication() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) return;
   static char name[] = "pelta2d-cli";
@@ -57,8 +59,8 @@ void ensureGuiApplication() {
   static char* argv[] = {name, platformFlag, platform, nullptr};
   static int argc = 3;
   qInstallMessageHandler(passOnFailures);
-  static QGuiApplication* application = new QGuiApplication(argc, argv);
-  (void)application;
+  static const std::unique_ptr<QGuiApplication> application =
+      std::make_unique<QGuiApplication>(argc, argv);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "ui/qpainter_canvas.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -99,12 +98,6 @@ void QPainterCanvas::usePen(const QColor& colour, double width) {
   painter_.setPen(pen);
 }
 
-void QPainterCanvas::useNoPen() { painter_.setPen(Qt::NoPen); }
-
-void QPainterCanvas::useBrush(const QColor& colour) { painter_.setBrush(colour); }
-
-void QPainterCanvas::useNoBrush() { painter_.setBrush(Qt::NoBrush); }
-
 void QPainterCanvas::clear(const Colour& background) {
   painter_.save();
   painter_.resetTransform();
@@ -175,7 +168,7 @@ void QPainterCanvas::fillPath(const Path& path, const Colour& fill) {
 void QPainterCanvas::strokePath(const Path& path, const Colour& outline, double lineWidth) {
   if (!(lineWidth > 0) || !toPainterPath(path)) return;
   usePen(toQColor(outline), lineWidth);
-  useNoBrush();
+  painter_.setBrush(Qt::NoBrush);
   painter_.drawPath(path_);
 }
 

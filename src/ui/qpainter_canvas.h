@@ -91,9 +91,6 @@ class QPainterCanvas : public Canvas {
   bool layOutAscii(const SizedFont& sized, std::string_view text);
   bool toPainterPath(const Path& path);
   void usePen(const QColor& colour, double width);
-  void useNoPen();
-  void useBrush(const QColor& colour);
-  void useNoBrush();
 
   QPainter& painter_;
   std::unique_ptr<CircleStamps> ownStamps_;
