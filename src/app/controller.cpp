@@ -106,8 +106,7 @@ Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
     : ui_(ui), store_(store), clock_(std::move(clock)) {}
 
 void Controller::sizeSurface(int contentWidth, int contentHeight) {
-  state_.view.surfaceWidth = std::max(0, contentWidth - 40);
-  state_.view.surfaceHeight = std::max(0.0, std::floor(contentHeight - 0.12 * contentHeight));
+  setSurfaceSize(state_.view, contentWidth, contentHeight);
 }
 
 void Controller::startUp(int contentWidth, int contentHeight) {
@@ -478,26 +477,22 @@ void Controller::saveIREDESPopup() {
 
 void Controller::zoomIn() {
   rememberView();
-  state_.view.currentScale += 1;
-  state_.view.currentFontSize += 1;
+  pelta::zoomIn(state_.view);
   redraw();
 }
 
 void Controller::zoomOut() {
   rememberView();
-  state_.view.currentScale = std::max(0.25, state_.view.currentScale - 1);
-  state_.view.currentFontSize -= 1;
+  pelta::zoomOut(state_.view);
   redraw();
 }
 
 void Controller::resetZoom() {
   rememberView();
-  state_.view.currentScale = kDefaultScale;
-  state_.view.currentFontSize = kDefaultFontSize;
-  updateCentroids();
+  pelta::resetZoom(state_.view, state_.points, {});
   redraw();
 }
 
-void Controller::updateCentroids() { recentreOnHoles(state_); }
+void Controller::updateCentroids() { pelta::updateCentroids(state_.view, state_.points, {}); }
 
 }  // namespace pelta

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "app/plan_scene.h"
 #include "ui/collation.h"
 #include "ui/dialogs.h"
 #include "ui/export_dialogs.h"
@@ -152,6 +153,11 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->setContentsMargins(1, 1, 1, 1);
   planView_ = new PlanView(*controller_, frame);
+  planView_->setPainter([this](QPainter& painter, QSize /*size*/) {
+    const PlanScene plan(controller_->state(), &tieSources_);
+    QPainterCanvas canvas(painter, &stamps_);
+    drawData(canvas, plan.scene());
+  });
   frameLayout->addWidget(planView_);
   column->addWidget(planHolder_, 1);
   column->addWidget(buildDisplayBar());

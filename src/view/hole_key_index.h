@@ -21,8 +21,7 @@ class HoleKeyIndex {
   std::optional<std::size_t> find(std::string_view entityName, std::string_view holeID) const;
   // Splits a combinedHoleID ("blast:::hole") as a tie's source is read. `hint` is a
   // likely answer (ties mostly run from the hole just before), checked first.
-  std::optional<std::size_t> findCombined(std::string_view key,
-                                          std::size_t hint = SIZE_MAX) const;
+  std::optional<std::size_t> findCombined(std::string_view key, std::size_t hint = SIZE_MAX) const;
 
  private:
   std::span<const BlastHole> points_;

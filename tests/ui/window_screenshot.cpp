@@ -1,5 +1,6 @@
 // Draws the window as a user sees it after loading a hole file, into a PNG, for the
 // README. Usage: pelta_window_screenshot OUT.png [HOLES.csv] [--left] [--right] [--dark]
+//                [--zoom=N] [--show=display5A,display8,...]
 #include <QApplication>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -38,6 +39,17 @@ int main(int argc, char** argv) {
       }
     }
     if (args.contains("--right")) window.findChild<QPushButton*>("openNavRight")->click();
+    for (const QString& arg : args) {
+      if (arg.startsWith("--zoom=")) {
+        for (int i = 0; i < arg.mid(7).toInt(); ++i)
+          window.findChild<QPushButton*>("zoomInButton")->click();
+      }
+      if (arg.startsWith("--show=")) {
+        for (const QString& id : arg.mid(7).split(',')) {
+          if (auto* toggle = window.findChild<QPushButton*>(id)) toggle->setChecked(true);
+        }
+      }
+    }
   });
   QTimer::singleShot(1200, [&] {
     if (!window.grab().save(args[1])) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "analysis/surface_types.h"
+#include "app/app_state.h"
+#include "view/render_pass.h"
+
+namespace pelta {
+
+DisplayOptions displayOptionsOf(const AppState& state);
+
+// The render pass's input made from the state: the display options, the sliders, the
+// picks as the pass names them, and, while the slope or relief map is shown, the
+// collar triangles of this pass. It keeps what the scene refers to, so it must live
+// as long as the pass.
+class PlanScene {
+ public:
+  PlanScene(const AppState& state, TieSources* tieSources);
+  const Scene& scene() const { return scene_; }
+
+ private:
+  std::vector<HoleName> selected_;
+  std::vector<HoleName> timingWindow_;
+  SurfaceTriangles triangles_;
+  Scene scene_;
+};
+
+}  // namespace pelta
