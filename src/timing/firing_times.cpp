@@ -62,6 +62,14 @@ bool isOwnSource(const BlastHole& hole) {
 }
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFU;
+
+// Asks for the cache lines of a record that hold its names, its tie and its delay.
+void prefetchRecordStart(const BlastHole& hole) {
+  const auto* record = reinterpret_cast<const char*>(&hole);
+  const auto* end =
+      reinterpret_cast<const char*>(&hole.timingDelayMilliseconds) + sizeof(std::int64_t);
+  for (const char* line = record; line < end; line += 64) __builtin_prefetch(line);
+}
 constexpr std::size_t kLookahead = 16;
 constexpr std::size_t kRecentKeys = 4;
 
@@ -241,7 +249,11 @@ void TimingRun::build(const DiagnosticSink& diagnostics) {
   Pending pending[kLookahead];
   const std::size_t count = points_.size();
   const auto lookAhead = [&](std::size_t j) {
-    if (j >= count || !isValid(points_[j])) return;
+    if (j >= count) return;
+    // The records further ahead are fetched too: the texts and the delay sit in the
+    // first four cache lines of a record, and the hardware does not guess that stride.
+    if (j + kLookahead < count) prefetchRecordStart(points_[j + kLookahead]);
+    if (!isValid(points_[j])) return;
     Pending& p = pending[j % kLookahead];
     lookAt(points_[j], p);
     prefetch(p.keyHash);
@@ -361,6 +373,9 @@ bool TimingRun::timeStartHoles(std::string& failure) {
 HoleTimes TimingRun::result() {
   HoleTimes times(std::move(keys_), std::move(orderTexts_));
   for (std::size_t k = 0; k < order_.size(); ++k) {
+    if (k + kLookahead < order_.size()) {
+      __builtin_prefetch(&points_[states_[order_[k + kLookahead]].firstHole].holeTime, 1);
+    }
     const NodeState& n = states_[order_[k]];
     const std::optional<std::int64_t> time = n.hasTime ? std::optional(n.time) : std::nullopt;
     points_[n.firstHole].holeTime = time;
