@@ -52,12 +52,12 @@ std::span<const SliderSpec> sliderTable() { return kSliders; }
 
 const SliderSpec& sliderSpec(SliderControl id) { return kSliders[static_cast<std::size_t>(id)]; }
 
-double snapToSlider(const SliderSpec& spec, double value) {
-  if (std::isnan(value)) return spec.initial;
-  const double steps =
-      std::round((std::clamp(value, spec.minimum, spec.maximum) - spec.minimum) / spec.step);
-  double snapped = spec.minimum + steps * spec.step;
-  if (snapped > spec.maximum) snapped -= spec.step;
+double snapToSlider(const SliderSpec& slider, double value) {
+  if (std::isnan(value)) return slider.initial;
+  const double steps = std::round(
+      (std::clamp(value, slider.minimum, slider.maximum) - slider.minimum) / slider.step);
+  double snapped = slider.minimum + steps * slider.step;
+  if (snapped > slider.maximum) snapped -= slider.step;
   // Keep the decimals of the step, so that 1 + 6 * 0.2 reads 2.2.
   return std::round(snapped * 1e9) / 1e9;
 }
@@ -171,9 +171,9 @@ void Controller::setDisplayOption(DisplayOption id, bool on) {
 }
 
 void Controller::moveSlider(SliderControl id, double value) {
-  const SliderSpec& spec = sliderSpec(id);
-  value = snapToSlider(spec, value);
-  ui_.setCaption(spec.control, sliderCaption(id, value));
+  const SliderSpec& slider = sliderSpec(id);
+  value = snapToSlider(slider, value);
+  ui_.setCaption(slider.control, sliderCaption(id, value));
   PanelSettings& s = state_.settings;
   switch (id) {
     case fontSlider:

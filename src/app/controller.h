@@ -43,7 +43,7 @@ std::span<const SliderSpec> sliderTable();
 const SliderSpec& sliderSpec(SliderControl id);
 
 // A value as a slider holds it: within its range, on its step grid.
-double snapToSlider(const SliderSpec& spec, double value);
+double snapToSlider(const SliderSpec& slider, double value);
 
 // The caption a slider shows after it was moved to `value`.
 std::string sliderCaption(SliderControl id, double value);

@@ -140,8 +140,8 @@ struct Options {
 };
 
 const OptionSpec* findOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
@@ -169,9 +169,9 @@ Options parseOptions(const std::vector<std::string>& args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    const OptionSpec* spec = findOption(name);
-    if (spec == nullptr) throw BatchError("unknown option: " + name);
-    if (spec->kind == OptionKind::Flag) {
+    const OptionSpec* option = findOption(name);
+    if (option == nullptr) throw BatchError("unknown option: " + name);
+    if (option->kind == OptionKind::Flag) {
       if (value) throw BatchError("option " + name + " takes no value");
       options.flags.insert(name);
       continue;
@@ -180,7 +180,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw BatchError("option " + name + " needs a value");
       value = args[++i];
     }
-    if (spec->kind == OptionKind::Value) {
+    if (option->kind == OptionKind::Value) {
       if (!options.values.emplace(name, *value).second) {
         throw BatchError("option " + name + " is given more than once");
       }

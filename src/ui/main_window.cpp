@@ -318,13 +318,14 @@ void MainWindow::buildLeftPanel() {
   for (SliderControl id : {SliderControl::fontSlider, SliderControl::connSlider,
                            SliderControl::toeSlider, SliderControl::holeSlider,
                            SliderControl::intervalSlider, SliderControl::firstMovementSlider}) {
-    const SliderSpec& spec = sliderSpec(id);
-    auto* slider = new CaptionedSlider(QString::fromUtf8(spec.control.data(), spec.control.size()),
-                                       QString::fromUtf8(spec.caption.data(), spec.caption.size()),
-                                       spec.minimum, spec.maximum, spec.step, spec.initial, view);
+    const SliderSpec& range = sliderSpec(id);
+    auto* slider =
+        new CaptionedSlider(QString::fromUtf8(range.control.data(), range.control.size()),
+                            QString::fromUtf8(range.caption.data(), range.caption.size()),
+                            range.minimum, range.maximum, range.step, range.initial, view);
     connect(slider, &CaptionedSlider::moved, this,
             [this, id](double value) { controller_->moveSlider(id, value); });
-    sliders_.insert(QString::fromUtf8(spec.control.data(), spec.control.size()), slider);
+    sliders_.insert(QString::fromUtf8(range.control.data(), range.control.size()), slider);
     view->body()->addWidget(slider);
   }
   panel->addWidget(view);
