@@ -438,6 +438,16 @@ void Controller::goBack() {
   redraw();
 }
 
+bool Controller::saveOrRefuse(const std::variant<DialogError, ExportFile>& outcome) {
+  if (const auto* refused = std::get_if<DialogError>(&outcome)) {
+    ui_.showError(refused->title, refused->text, refused->button);
+    return false;
+  }
+  const ExportFile& file = std::get<ExportFile>(outcome);
+  ui_.saveTextFile(file.fileName, file.text);
+  return true;
+}
+
 void Controller::saveAQMPopup() {
   std::optional<AQMExportFields> shown =
       aqmExportDefaults(state_.points, store_.get(kAQMSettingsKey));
@@ -447,14 +457,8 @@ void Controller::saveAQMPopup() {
     AQMConfirmation confirmation =
         confirmAQMExport(*entered, state_.points, store_.get(kAQMSettingsKey));
     store_.set(kAQMSettingsKey, confirmation.settingsText);
-    if (const auto* refused = std::get_if<DialogError>(&confirmation.outcome)) {
-      ui_.showError(refused->title, refused->text, refused->button);
-      shown = entered;
-      continue;
-    }
-    const ExportFile& file = std::get<ExportFile>(confirmation.outcome);
-    ui_.saveTextFile(file.fileName, file.text);
-    return;
+    if (saveOrRefuse(confirmation.outcome)) return;
+    shown = entered;
   }
 }
 
@@ -463,15 +467,8 @@ void Controller::saveIREDESPopup() {
   if (!shown) return;
   const HoleSorter sortByID = [this](const HoleList& points) { return ui_.sortHolesByID(points); };
   while (const std::optional<IREDESExportFields> entered = ui_.askIREDESExport(*shown)) {
-    auto outcome = confirmIREDESExport(*entered, state_.points, sortByID, clock_());
-    if (const auto* refused = std::get_if<DialogError>(&outcome)) {
-      ui_.showError(refused->title, refused->text, refused->button);
-      shown = entered;
-      continue;
-    }
-    const ExportFile& file = std::get<ExportFile>(outcome);
-    ui_.saveTextFile(file.fileName, file.text);
-    return;
+    if (saveOrRefuse(confirmIREDESExport(*entered, state_.points, sortByID, clock_()))) return;
+    shown = entered;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/app_state.h"
@@ -139,6 +140,9 @@ class Controller {
  private:
   void sizeSurface(int contentWidth, int contentHeight);
   void writeFontSizeBack();
+  // An export dialog's confirmation: the file handed to the user (true), or the
+  // refusal shown (false, the dialog asks again).
+  bool saveOrRefuse(const std::variant<DialogError, ExportFile>& outcome);
   enum class ViewChange { Other, Wheel };
   void rememberView(ViewChange change = ViewChange::Other);
   void showModeSwitches(const std::array<bool, kModeSwitchCount>& before);

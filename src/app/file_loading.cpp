@@ -4,6 +4,7 @@
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
 #include "model/utf8_text.h"
+#include "view/view_state.h"
 
 namespace pelta {
 
@@ -25,16 +26,8 @@ std::optional<std::string> editBlastNamePopupAsync(UiPort& ui, const std::string
 }
 
 void recentreOnHoles(AppState& state) {
-  if (state.points.empty()) return;
-  double sumX = 0;
-  double sumY = 0;
-  for (const BlastHole& hole : state.points) {
-    sumX += hole.startXLocation;
-    sumY += hole.startYLocation;
-  }
-  const auto count = static_cast<double>(state.points.size());
-  state.view.centroidX = sumX / count;
-  state.view.centroidY = sumY / count;
+  // Drawings do not count here: the centre is the mean collar of the holes.
+  updateCentroids(state.view, state.points, {});
 }
 
 LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {

@@ -13,13 +13,6 @@ HoleTimes::HoleTimes(std::string keyText, std::vector<KeyRange> ranges)
       times_(ranges_.size(), 0),
       hasTime_(ranges_.size(), 0) {}
 
-void HoleTimes::push_back(std::string_view combinedHoleID, std::optional<std::int64_t> time) {
-  ranges_.push_back({keys_.size(), combinedHoleID.size()});
-  keys_ += combinedHoleID;
-  times_.push_back(time.value_or(0));
-  hasTime_.push_back(time.has_value());
-}
-
 bool operator==(const HoleTimes& a, const HoleTimes& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -63,7 +63,6 @@ class HoleTimes {
   // Pairs whose keys are the given ranges of `keyText`, all without a time yet.
   HoleTimes(std::string keyText, std::vector<KeyRange> ranges);
 
-  void push_back(std::string_view combinedHoleID, std::optional<std::int64_t> time);
   void setTime(std::size_t index, std::optional<std::int64_t> time) {
     times_[index] = time.value_or(0);
     hasTime_[index] = time.has_value();
