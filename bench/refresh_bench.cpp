@@ -45,7 +45,7 @@ std::string makeChainedPattern(int rows, int holesPerRow, int delay) {
 
 class QuietUi : public UiPort {
  public:
-  std::optional<std::string> askBlastName(const std::string&) override { return std::nullopt; }
+  std::optional<FormAnswer> askForm(const Form&) override { return std::nullopt; }
   void showError(const std::string&, const std::string&, const std::string&) override {}
   void showFileFormatError(const std::string&) override {}
   void requestRedraw() override {}

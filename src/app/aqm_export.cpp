@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace pelta {
 
@@ -55,6 +56,48 @@ bool writes(const AQMExportFields& fields, AQMColumn kind) {
 
 std::string aqmColumnLabel(std::size_t columnIndex) {
   return "Column " + std::to_string(columnIndex + 1) + ":";
+}
+
+std::string aqmColumnFieldID(std::size_t columnIndex) {
+  return "column" + std::to_string(columnIndex + 1) + "Dropdown";
+}
+
+Form aqmExportForm(const AQMExportFields& shown) {
+  Form form{.id = std::string(kAQMFormID), .title = std::string(kAQMDialogTitle)};
+  form.fields = {
+      textField("fileName", kAQMFileNameLabel, shown.fileName),
+      textField("blastName", kAQMBlastNameLabel, shown.blastName),
+      textField("patternName", kAQMPatternNameLabel, shown.patternName),
+      textField("materialType", kAQMMaterialTypeLabel, shown.materialType),
+      textField("instruction", kAQMInstructionLabel, shown.instruction),
+      helpLine("columnsLine", kAQMColumnsLine),
+      checkBoxField("useHoleTypeAsInstruction", kAQMUseHoleTypeLabel,
+                    shown.useHoleTypeAsInstruction),
+      checkBoxField("writeIgnoreColumn", kAQMWriteIgnoreLabel, shown.writeIgnoreColumn),
+  };
+  const std::vector<std::string> kinds(kAQMColumnNames.begin(), kAQMColumnNames.end());
+  for (std::size_t i = 0; i < kAQMColumnCount; ++i) {
+    form.fields.push_back(choiceField(aqmColumnFieldID(i), aqmColumnLabel(i), kinds,
+                                      static_cast<std::size_t>(shown.columnOrder[i])));
+  }
+  return form;
+}
+
+AQMExportFields aqmExportFieldsFromAnswer(const FormAnswer& answer) {
+  AQMExportFields fields;
+  fields.fileName = answer.text("fileName");
+  fields.blastName = answer.text("blastName");
+  fields.patternName = answer.text("patternName");
+  fields.materialType = answer.text("materialType");
+  fields.instruction = answer.text("instruction");
+  fields.useHoleTypeAsInstruction = answer.checked("useHoleTypeAsInstruction");
+  fields.writeIgnoreColumn = answer.checked("writeIgnoreColumn");
+  for (std::size_t i = 0; i < kAQMColumnCount; ++i) {
+    // The lists offer the kinds in the order of the enumeration.
+    const std::size_t chosen = answer.choice(aqmColumnFieldID(i));
+    if (chosen < kAQMColumnNames.size()) fields.columnOrder[i] = static_cast<AQMColumn>(chosen);
+  }
+  return fields;
 }
 
 std::optional<AQMExportFields> aqmExportDefaults(const HoleList& points,

@@ -7,20 +7,22 @@
 #include <variant>
 
 #include "app/export_dialog.h"
+#include "app/form.h"
 #include "formats/aqm_csv.h"
 #include "model/blast_hole.h"
 
 namespace pelta {
 
-// The AQM export dialog, `saveAQMPopup`, as the window drives it:
+// The AQM export dialog, `saveAQMPopup`, as the controller drives it:
 //   1. fields = aqmExportDefaults(points, stored text of "savedAQMPopupSettings");
 //      nothing means the hole list is empty and the dialog does not open;
-//   2. show the dialog with those fields; "Cancel" ends it, nothing stored or written;
-//   3. on "Confirm", result = confirmAQMExport(entries, points, the same stored text);
-//      store result.settingsText under the key (always, also when an entry is
-//      refused), then show the error or save the file.
+//   2. ask aqmExportForm(fields); "Cancel" ends it, nothing stored or written;
+//   3. on "Confirm", result = confirmAQMExport(aqmExportFieldsFromAnswer(answer), points,
+//      the same stored text); store result.settingsText under the key (always, also
+//      when an entry is refused), then show the error or save the file.
 
 inline constexpr std::string_view kAQMSettingsKey = "savedAQMPopupSettings";
+inline constexpr std::string_view kAQMFormID = "saveAQMPopup";
 inline constexpr std::string_view kAQMDialogTitle = "Export AQM file?";
 inline constexpr std::string_view kAQMColumnsLine =
     "AQM file outputs Select the column order below:";
@@ -35,6 +37,8 @@ inline constexpr std::string_view kAQMUseHoleTypeLabel = "Use hole type as instr
 inline constexpr std::string_view kAQMWriteIgnoreLabel = "Write Ignore Columns:";
 // "Column 1:" to "Column 11:".
 std::string aqmColumnLabel(std::size_t columnIndex);
+// "column1Dropdown" to "column11Dropdown", the ids of the column lists.
+std::string aqmColumnFieldID(std::size_t columnIndex);
 
 // The entries of the dialog.
 struct AQMExportFields {
@@ -56,6 +60,13 @@ struct AQMExportFields {
 // nothing remembered. Nothing when the hole list is empty.
 std::optional<AQMExportFields> aqmExportDefaults(const HoleList& points,
                                                  std::optional<std::string_view> storedSettings);
+
+// The dialog showing `shown`: the five text fields, the line over the columns, the
+// two check boxes and the eleven column lists, each list offering the twelve kinds.
+Form aqmExportForm(const AQMExportFields& shown);
+
+// The entries of a confirmed aqmExportForm.
+AQMExportFields aqmExportFieldsFromAnswer(const FormAnswer& answer);
 
 struct AQMConfirmation {
   // The settings object to store: the stored object with the dialog's eight members

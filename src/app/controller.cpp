@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/aqm_export.h"
+#include "app/iredes_export.h"
 #include "app/picking.h"
 #include "app/time_refresh.h"
 #include "formats/hole_csv.h"
@@ -284,11 +286,16 @@ void Controller::mousePress(double x, double y) {
 }
 
 void Controller::timerFired(TimerKind kind) {
-  if (kind == TimerKind::Press) {
-    rememberView();
-    state_.modes.isDragging = true;
-  } else {
-    isTouchDragging_ = true;
+  switch (kind) {
+    case TimerKind::Press:
+      rememberView();
+      state_.modes.isDragging = true;
+      break;
+    case TimerKind::Touch:
+      isTouchDragging_ = true;
+      break;
+    case TimerKind::Playback:
+      break;  // no playback is started yet
   }
 }
 
@@ -452,10 +459,11 @@ void Controller::saveAQMPopup() {
   std::optional<AQMExportFields> shown =
       aqmExportDefaults(state_.points, store_.get(kAQMSettingsKey));
   if (!shown) return;  // no holes: the dialog does not open
-  while (const std::optional<AQMExportFields> entered = ui_.askAQMExport(*shown)) {
+  while (const std::optional<FormAnswer> answer = ui_.askForm(aqmExportForm(*shown))) {
+    const AQMExportFields entered = aqmExportFieldsFromAnswer(*answer);
     // The entries are remembered before they are checked.
     AQMConfirmation confirmation =
-        confirmAQMExport(*entered, state_.points, store_.get(kAQMSettingsKey));
+        confirmAQMExport(entered, state_.points, store_.get(kAQMSettingsKey));
     store_.set(kAQMSettingsKey, confirmation.settingsText);
     if (saveOrRefuse(confirmation.outcome)) return;
     shown = entered;
@@ -466,8 +474,9 @@ void Controller::saveIREDESPopup() {
   std::optional<IREDESExportFields> shown = iredesExportDefaults(state_.points);
   if (!shown) return;
   const HoleSorter sortByID = [this](const HoleList& points) { return ui_.sortHolesByID(points); };
-  while (const std::optional<IREDESExportFields> entered = ui_.askIREDESExport(*shown)) {
-    if (saveOrRefuse(confirmIREDESExport(*entered, state_.points, sortByID, clock_()))) return;
+  while (const std::optional<FormAnswer> answer = ui_.askForm(iredesExportForm(*shown))) {
+    const IREDESExportFields entered = iredesExportFieldsFromAnswer(*answer);
+    if (saveOrRefuse(confirmIREDESExport(entered, state_.points, sortByID, clock_()))) return;
     shown = entered;
   }
 }

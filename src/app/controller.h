@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/export_dialog.h"
 #include "app/file_loading.h"
 #include "app/modes.h"
 #include "app/ui_port.h"

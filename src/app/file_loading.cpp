@@ -14,17 +14,6 @@ void parseCSV(HoleList& points, std::string_view text, std::string_view blastNam
   calculateTimes(points, diagnostics);
 }
 
-std::optional<std::string> editBlastNamePopupAsync(UiPort& ui, const std::string& initial) {
-  while (true) {
-    const std::optional<std::string> answer = ui.askBlastName(initial);
-    if (!answer) return std::nullopt;
-    const std::string_view name = trimWhiteSpace(*answer);
-    if (!name.empty()) return std::string(name);
-    ui.showError("Invalid Blast Name",
-                 "Blast Name is required and cannot be empty or contain only spaces.", "Error");
-  }
-}
-
 void recentreOnHoles(AppState& state) {
   // Drawings do not count here: the centre is the mean collar of the holes.
   updateCentroids(state.view, state.points, {});

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
+#include "app/blast_name_prompt.h"
 #include "app/ui_port.h"
 
 namespace pelta {
@@ -13,10 +14,6 @@ namespace pelta {
 // firing times of the whole list. Layouts without a blast name take `blastName`.
 void parseCSV(HoleList& points, std::string_view text, std::string_view blastName,
               const DiagnosticSink& diagnostics = writeDiagnosticToStderr);
-
-// Asks for a blast name until the answer is not empty after trimming, showing the
-// "Invalid Blast Name" error after each empty answer. Nothing when the user cancels.
-std::optional<std::string> editBlastNamePopupAsync(UiPort& ui, const std::string& initial);
 
 // Centres the view on the mean collar of all holes; leaves it where it was when
 // there are none.

@@ -1,5 +1,7 @@
 #include "app/iredes_export.h"
 
+#include <iterator>
+
 namespace pelta {
 
 std::optional<IREDESExportFields> iredesExportDefaults(const HoleList& points) {
@@ -8,6 +10,49 @@ std::optional<IREDESExportFields> iredesExportDefaults(const HoleList& points) {
   const std::string blast = points.front().entityName.str();
   fields.fileName = blast + "_XML";
   fields.planID = blast;
+  return fields;
+}
+
+namespace {
+
+// The checksum list's entries, in the order it offers them.
+constexpr IREDESChecksum kChecksumChoices[] = {IREDESChecksum::CRC32, IREDESChecksum::Zero,
+                                               IREDESChecksum::None};
+
+}  // namespace
+
+Form iredesExportForm(const IREDESExportFields& shown) {
+  std::vector<std::string> checksums;
+  std::size_t chosen = 0;
+  for (std::size_t i = 0; i < std::size(kChecksumChoices); ++i) {
+    checksums.emplace_back(iredesChecksumName(kChecksumChoices[i]));
+    if (kChecksumChoices[i] == shown.checksum) chosen = i;
+  }
+  // Without hole options no hole carries the drilling setting.
+  FormField mwdOn = checkBoxField("mwdOn", kIREDESMwdOnLabel, shown.mwdOn);
+  mwdOn.enabledBy = "holeOptions";
+  Form form{.id = std::string(kIREDESFormID), .title = std::string(kIREDESDialogTitle)};
+  form.fields = {
+      textField("fileName", kIREDESFileNameLabel, shown.fileName),
+      textField("planID", kIREDESPlanIDLabel, shown.planID),
+      textField("siteID", kIREDESSiteIDLabel, shown.siteID),
+      checkBoxField("holeOptions", kIREDESHoleOptionsLabel, shown.holeOptions),
+      std::move(mwdOn),
+      choiceField("chksumValue", kIREDESChecksumLabel, std::move(checksums), chosen),
+      helpLine("formatLine", kIREDESFormatLine),
+  };
+  return form;
+}
+
+IREDESExportFields iredesExportFieldsFromAnswer(const FormAnswer& answer) {
+  IREDESExportFields fields;
+  fields.fileName = answer.text("fileName");
+  fields.planID = answer.text("planID");
+  fields.siteID = answer.text("siteID");
+  fields.holeOptions = answer.checked("holeOptions");
+  fields.mwdOn = answer.checked("mwdOn");
+  const std::size_t chosen = answer.choice("chksumValue");
+  if (chosen < std::size(kChecksumChoices)) fields.checksum = kChecksumChoices[chosen];
   return fields;
 }
 

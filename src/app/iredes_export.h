@@ -8,18 +8,21 @@
 #include <variant>
 
 #include "app/export_dialog.h"
+#include "app/form.h"
 #include "formats/iredes_xml.h"
 #include "model/blast_hole.h"
 
 namespace pelta {
 
-// The IREDES export dialog, `saveIREDESPopup`, as the window drives it:
+// The IREDES export dialog, `saveIREDESPopup`, as the controller drives it:
 //   1. fields = iredesExportDefaults(points); nothing means the hole list is empty
 //      and the dialog does not open;
-//   2. show the dialog with those fields; "Cancel" ends it, nothing is written;
-//   3. on "Confirm", confirmIREDESExport gives the error to show or the file to save.
+//   2. ask iredesExportForm(fields); "Cancel" ends it, nothing is written;
+//   3. on "Confirm", confirmIREDESExport(iredesExportFieldsFromAnswer(answer), ...)
+//      gives the error to show or the file to save.
 // Nothing of this dialog is remembered between uses.
 
+inline constexpr std::string_view kIREDESFormID = "saveIREDESPopup";
 inline constexpr std::string_view kIREDESDialogTitle = "Export IREDES file?";
 inline constexpr std::string_view kIREDESFormatLine =
     "This is an XML file in the format of an Epiroc Drill Plan Export";
@@ -46,6 +49,13 @@ struct IREDESExportFields {
 // The dialog's entries when it opens, names from the first hole's blast; nothing
 // when the hole list is empty.
 std::optional<IREDESExportFields> iredesExportDefaults(const HoleList& points);
+
+// The dialog showing `shown`: three text fields, two check boxes (the drilling setting
+// takes input only with hole options on), the checksum list and the format line.
+Form iredesExportForm(const IREDESExportFields& shown);
+
+// The entries of a confirmed iredesExportForm.
+IREDESExportFields iredesExportFieldsFromAnswer(const FormAnswer& answer);
 
 // Puts the holes in the plan's order: by hole ID in the user's collation (see
 // holeOrderByID). Called only once the entries are accepted.

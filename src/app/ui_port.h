@@ -5,16 +5,23 @@
 #include <string_view>
 
 #include "app/app_state.h"
-#include "app/aqm_export.h"
-#include "app/iredes_export.h"
+#include "app/form.h"
+#include "formats/iredes_xml.h"
+#include "timing/time_chart_model.h"
 
 namespace pelta {
 
 // The timers the core asks for.
 enum class TimerKind {
-  Press,  // 200 ms after a press over the plan view, a held button pans
-  Touch,  // the same for a touch
+  Press,     // 200 ms after a press over the plan view, a held button pans
+  Touch,     // the same for a touch
+  Playback,  // repeating: each period moves the firing playback on by one step
 };
+
+inline constexpr std::string_view kQuestionFormID = "questionPopup";
+
+// The OK/Cancel question as a form: the question as its one line of text.
+Form questionForm(const std::string& question);
 
 // Everything the program asks of the world outside its core: dialogs, widgets,
 // redraws, files, timers and diagnostics. The window answers with Qt, the batch
@@ -23,9 +30,14 @@ class UiPort {
  public:
   virtual ~UiPort() = default;
 
-  // The "Edit Blast Name" prompt, offered filled with `initial`. Returns the text as
-  // entered, or nothing when the user cancels. Checking the answer is the core's job.
-  virtual std::optional<std::string> askBlastName(const std::string& initial) = 0;
+  // Shows a modal dialog described as data and returns its entries at the confirm
+  // button, or nothing at "Cancel" or any other dismissal. Checking the entries, and
+  // asking again after a refused one, is the core's job.
+  virtual std::optional<FormAnswer> askForm(const Form& form) = 0;
+
+  // A modal question with the buttons "OK" and "Cancel": true for "OK". By default
+  // asked as a form.
+  virtual bool confirm(const std::string& question);
 
   // A modal error message with an error icon, a title and one button.
   virtual void showError(const std::string& title, const std::string& text,
@@ -41,6 +53,9 @@ class UiPort {
   // window's chart answers this; without a chart it does nothing.
   virtual void rebuildTimeChart() {}
 
+  // Shows the time chart's bars as the core built them; without a chart nothing.
+  virtual void showChart(const TimeChartModel& /*chart*/) {}
+
   // The start-up notice with its "Ok" button.
   virtual void showStartupNotice() {}
 
@@ -53,16 +68,6 @@ class UiPort {
 
   // Applies the light or the dark theme to the window and the plan view.
   virtual void applyTheme(bool /*dark*/) {}
-
-  // The "Export AQM file?" and "Export IREDES file?" dialogs, shown with `shown`.
-  // Return the entries at "Confirm", or nothing at "Cancel". Checking them is the
-  // core's job; after a refused entry the core shows the dialog again with them.
-  virtual std::optional<AQMExportFields> askAQMExport(const AQMExportFields& /*shown*/) {
-    return std::nullopt;
-  }
-  virtual std::optional<IREDESExportFields> askIREDESExport(const IREDESExportFields& /*shown*/) {
-    return std::nullopt;
-  }
 
   // The holes' order by hole ID in the user's collation; plain character order unless
   // the outside world knows the user's locale.

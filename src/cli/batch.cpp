@@ -20,6 +20,7 @@
 #include <QString>
 
 #include "app/aqm_export.h"
+#include "app/blast_name_prompt.h"
 #include "app/file_loading.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
@@ -279,9 +280,12 @@ class BatchUi : public UiPort {
  public:
   explicit BatchUi(std::string blastName) : blastName_(std::move(blastName)) {}
 
-  std::optional<std::string> askBlastName(const std::string& /*initial*/) override {
-    if (refused_) return std::nullopt;
-    return blastName_;
+  std::optional<FormAnswer> askForm(const Form& form) override {
+    // Only the blast-name prompt is reached from a batch run.
+    if (refused_ || form.id != kBlastNamePromptID) return std::nullopt;
+    FormAnswer answer = initialAnswer(form);
+    answer.setText(kBlastNameFieldID, blastName_);
+    return answer;
   }
   void showError(const std::string& title, const std::string& text,
                  const std::string& /*button*/) override {

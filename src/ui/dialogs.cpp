@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -12,17 +11,23 @@ namespace pelta {
 
 namespace {
 
+// Selected by class, so that no object name a caller gives can lose the look.
 const char* kDialogStyle = R"(
-QDialog#darkDialog { background: rgb(51, 51, 51); }
-QDialog#darkDialog QLabel { color: white; font-size: 18px; }
-QDialog#darkDialog QLabel#dialogTitle { font-size: 20px; font-weight: bold; }
-QDialog#darkDialog QLineEdit { font-size: 16px; padding: 4px; }
-QPushButton#confirmButton { background: rgb(0, 169, 28); color: white; border: none; border-radius: 4px;
-  min-width: 80px; max-width: 80px; min-height: 40px; max-height: 40px; }
-QPushButton#cancelButton { background: rgb(152, 0, 0); color: white; border: none; border-radius: 4px;
-  min-width: 80px; max-width: 80px; min-height: 40px; max-height: 40px; }
-QPushButton#confirmButton:focus, QPushButton#cancelButton:focus { border: 2px solid white; }
+pelta--DarkDialog { background: rgb(51, 51, 51); }
+pelta--DarkDialog QLabel { color: white; font-size: 18px; background: transparent; }
+pelta--DarkDialog QCheckBox { color: white; }
+pelta--DarkDialog QLineEdit { font-size: 16px; padding: 4px; }
 )";
+
+// A dialog button's own style sheet: it wins over every style the window cascades.
+QString buttonStyle(const char* background) {
+  return QString(R"(
+QPushButton { background: %1; color: white; border: none; border-radius: 4px; padding: 0;
+  min-width: 80px; max-width: 80px; min-height: 40px; max-height: 40px; }
+QPushButton:focus { border: 2px solid white; }
+)")
+      .arg(background);
+}
 
 }  // namespace
 
@@ -30,11 +35,13 @@ DarkDialog::DarkDialog(QWidget* parent, const QString& title) : QDialog(parent) 
   setObjectName("darkDialog");
   setWindowTitle(title);
   setModal(true);
+  setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(kDialogStyle);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(24, 18, 24, 18);
   auto* heading = new QLabel(title, this);
   heading->setObjectName("dialogTitle");
+  heading->setStyleSheet("font-size: 20px; font-weight: bold;");
   heading->setWordWrap(true);
   outer->addWidget(heading);
   content_ = new QVBoxLayout;
@@ -46,12 +53,14 @@ void DarkDialog::addButtons(const QString& confirmText, const QString& cancelTex
   row->addStretch();
   auto* confirm = new QPushButton(confirmText, this);
   confirm->setObjectName("confirmButton");
+  confirm->setStyleSheet(buttonStyle("rgb(0, 169, 28)"));
   confirm->setDefault(true);
   connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
   row->addWidget(confirm);
   if (!cancelText.isEmpty()) {
     auto* cancel = new QPushButton(cancelText, this);
     cancel->setObjectName("cancelButton");
+    cancel->setStyleSheet(buttonStyle("rgb(152, 0, 0)"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(cancel);
   }
@@ -75,19 +84,6 @@ void DarkDialog::hideEvent(QHideEvent* event) {
   delete dimmer_;
   dimmer_ = nullptr;
   QDialog::hideEvent(event);
-}
-
-std::optional<QString> askBlastNameDialog(QWidget* parent, const QString& initial) {
-  DarkDialog dialog(parent, "Edit Blast Name");
-  auto* caption = new QLabel("Blast Name", &dialog);
-  auto* field = new QLineEdit(initial, &dialog);
-  field->setObjectName("blastNameField");
-  field->selectAll();
-  dialog.content()->addWidget(caption);
-  dialog.content()->addWidget(field);
-  dialog.addButtons("Confirm", "Cancel");
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return field->text();
 }
 
 void showErrorDialog(QWidget* parent, const QString& title, const QString& text,

@@ -2,16 +2,15 @@
 
 #include <QDialog>
 #include <QString>
-#include <optional>
 
-class QLineEdit;
 class QVBoxLayout;
 
 namespace pelta {
 
 // The common look of the program's modal dialogs: a dark grey panel with white text,
 // a green confirm button and a dark red cancel button; the window behind is dimmed
-// while it is open.
+// while it is open. The look goes with the class, not with object names, so callers
+// may name the dialog and its widgets as they like.
 class DarkDialog : public QDialog {
   Q_OBJECT
 
@@ -29,10 +28,6 @@ class DarkDialog : public QDialog {
   QVBoxLayout* content_;
   QWidget* dimmer_ = nullptr;
 };
-
-// The "Edit Blast Name" prompt with its one field. Returns the text as entered, or
-// nothing when cancelled.
-std::optional<QString> askBlastNameDialog(QWidget* parent, const QString& initial);
 
 // A modal error message with an error icon.
 void showErrorDialog(QWidget* parent, const QString& title, const QString& text,

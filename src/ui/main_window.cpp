@@ -19,8 +19,8 @@
 #include "app/plan_scene.h"
 #include "ui/collation.h"
 #include "ui/dialogs.h"
-#include "ui/export_dialogs.h"
 #include "ui/external_opener.h"
+#include "ui/form_dialog.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
 #include "ui/widgets.h"
@@ -172,10 +172,14 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
 
   pressTimer_.setSingleShot(true);
   touchTimer_.setSingleShot(true);
-  connect(&pressTimer_, &QTimer::timeout, this,
-          [this] { controller_->timerFired(TimerKind::Press); });
-  connect(&touchTimer_, &QTimer::timeout, this,
-          [this] { controller_->timerFired(TimerKind::Touch); });
+  playbackTimer_.setSingleShot(false);
+  // Playback steps can be shorter than the coarse timers allow.
+  playbackTimer_.setTimerType(Qt::PreciseTimer);
+  for (auto [timer, kind] :
+       {std::pair{&pressTimer_, TimerKind::Press}, std::pair{&touchTimer_, TimerKind::Touch},
+        std::pair{&playbackTimer_, TimerKind::Playback}}) {
+    connect(timer, &QTimer::timeout, this, [this, kind] { controller_->timerFired(kind); });
+  }
 
   lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   setStyleSheet(windowStyle(false));
@@ -472,10 +476,8 @@ void MainWindow::openFile(const QString& path) {
       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-std::optional<std::string> MainWindow::askBlastName(const std::string& initial) {
-  const std::optional<QString> answer = askBlastNameDialog(this, QString::fromStdString(initial));
-  if (!answer) return std::nullopt;
-  return answer->toStdString();
+std::optional<FormAnswer> MainWindow::askForm(const Form& form) {
+  return askFormDialog(this, form);
 }
 
 void MainWindow::showError(const std::string& title, const std::string& text,
@@ -493,7 +495,6 @@ void MainWindow::requestRedraw() { planView_->update(); }
 void MainWindow::showStartupNotice() {
   auto* notice = new DarkDialog(this, "Pelta 2D");
   notice->setAttribute(Qt::WA_DeleteOnClose);
-  notice->setObjectName("darkDialog");
   auto* logoRow = new QHBoxLayout;
   logoRow->addStretch();
   auto* logo = new Logo(notice);
@@ -547,14 +548,6 @@ void MainWindow::applyTheme(bool dark) {
   planView_->setBackground(dark ? Qt::black : Qt::white);
 }
 
-std::optional<AQMExportFields> MainWindow::askAQMExport(const AQMExportFields& shown) {
-  return askAQMExportDialog(this, shown);
-}
-
-std::optional<IREDESExportFields> MainWindow::askIREDESExport(const IREDESExportFields& shown) {
-  return askIREDESExportDialog(this, shown);
-}
-
 HoleOrder MainWindow::sortHolesByID(const HoleList& points) {
   return sortHolesByLocaleCollation(points);
 }
@@ -602,12 +595,20 @@ void MainWindow::openUserManual() {
   }
 }
 
-void MainWindow::startTimer(TimerKind kind, int milliseconds) {
-  (kind == TimerKind::Press ? pressTimer_ : touchTimer_).start(milliseconds);
+QTimer& MainWindow::timer(TimerKind kind) {
+  switch (kind) {
+    case TimerKind::Press:
+      return pressTimer_;
+    case TimerKind::Touch:
+      return touchTimer_;
+    case TimerKind::Playback:
+      break;
+  }
+  return playbackTimer_;
 }
 
-void MainWindow::stopTimer(TimerKind kind) {
-  (kind == TimerKind::Press ? pressTimer_ : touchTimer_).stop();
-}
+void MainWindow::startTimer(TimerKind kind, int milliseconds) { timer(kind).start(milliseconds); }
+
+void MainWindow::stopTimer(TimerKind kind) { timer(kind).stop(); }
 
 }  // namespace pelta

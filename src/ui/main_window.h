@@ -41,7 +41,7 @@ class MainWindow : public QMainWindow, public UiPort {
   PlanView* planView() const { return planView_; }
 
   // UiPort.
-  std::optional<std::string> askBlastName(const std::string& initial) override;
+  std::optional<FormAnswer> askForm(const Form& form) override;
   void showError(const std::string& title, const std::string& text,
                  const std::string& button) override;
   void showFileFormatError(const std::string& failure) override;
@@ -52,8 +52,6 @@ class MainWindow : public QMainWindow, public UiPort {
   void setSliderValue(std::string_view control, double value) override;
   void setCaption(std::string_view control, const std::string& text) override;
   void applyTheme(bool dark) override;
-  std::optional<AQMExportFields> askAQMExport(const AQMExportFields& shown) override;
-  std::optional<IREDESExportFields> askIREDESExport(const IREDESExportFields& shown) override;
   HoleOrder sortHolesByID(const HoleList& points) override;
   void saveTextFile(const std::string& suggestedName, const std::string& text) override;
   void openExternal(const std::string& address) override;
@@ -76,6 +74,7 @@ class MainWindow : public QMainWindow, public UiPort {
   void buildRightPanel();
   void chooseFile();
   void placePlanView();
+  QTimer& timer(TimerKind kind);
   QPushButton* addOutputButton(class Section* section, const QString& caption, const QString& id,
                                const QString& text, const char* style, ButtonControl control);
 
@@ -96,6 +95,7 @@ class MainWindow : public QMainWindow, public UiPort {
   CircleStamps stamps_;
   QTimer pressTimer_;
   QTimer touchTimer_;
+  QTimer playbackTimer_;
   QString lastFolder_;
 };
 

@@ -191,3 +191,56 @@ TEST(ConfirmAQMExport, RefusesTheFirstBadEntryInDialogOrderAfterStoring) {
 
 }  // namespace
 }  // namespace pelta
+
+namespace pelta {
+namespace {
+
+TEST(AQMExportForm, ShowsTheEntriesInDialogOrder) {
+  AQMExportFields shown;
+  shown.fileName = "B1_AQM";
+  const Form form = aqmExportForm(shown);
+  EXPECT_EQ(form.title, "Export AQM file?");
+  EXPECT_EQ(form.confirmText, "Confirm");
+  EXPECT_EQ(form.cancelText, "Cancel");
+  std::vector<std::string> labels;
+  for (const FormField& field : form.fields) labels.push_back(field.label);
+  ASSERT_EQ(labels.size(), 19U);
+  EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 9),
+            (std::vector<std::string>{
+                "File Name", "Blast Name", "Pattern Name", "Material Type", "Instruction",
+                "AQM file outputs Select the column order below:", "Use hole type as instruction:",
+                "Write Ignore Columns:", "Column 1:"}));
+  EXPECT_EQ(labels.back(), "Column 11:");
+  EXPECT_EQ(form.fields[5].kind, FieldKind::HelpLine);
+  const FormField* last = form.field("column11Dropdown");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->choices.size(), 12U);
+  EXPECT_EQ(last->choices[8], "Material Type");
+  EXPECT_EQ(last->choices[last->chosen], "Material Type");
+  EXPECT_EQ(form.field("column1Dropdown")->choices[form.field("column1Dropdown")->chosen],
+            "Pattern");
+}
+
+TEST(AQMExportForm, TheAnswerReadsBackAsTheEntries) {
+  AQMExportFields shown;
+  shown.fileName = "north";
+  shown.blastName = "Shot 4";
+  shown.patternName = "";
+  shown.useHoleTypeAsInstruction = true;
+  shown.writeIgnoreColumn = false;
+  shown.columnOrder.fill(AQMColumn::Diameter);
+  EXPECT_EQ(aqmExportFieldsFromAnswer(initialAnswer(aqmExportForm(shown))), shown);
+
+  // The lists answer by position in the list of twelve kinds.
+  FormAnswer answer = initialAnswer(aqmExportForm(AQMExportFields{}));
+  answer.setChoice("column10Dropdown", 6);
+  answer.setChoice("column11Dropdown", 11);
+  answer.setChoice("column2Dropdown", 99);  // no such entry: the column keeps its default
+  const AQMExportFields read = aqmExportFieldsFromAnswer(answer);
+  EXPECT_EQ(read.columnOrder[9], AQMColumn::Ignore);
+  EXPECT_EQ(read.columnOrder[10], AQMColumn::Pattern);
+  EXPECT_EQ(read.columnOrder[1], AQMColumn::Blast);
+}
+
+}  // namespace
+}  // namespace pelta

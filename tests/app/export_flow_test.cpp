@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/aqm_export.h"
 #include "app/controller.h"
+#include "app/iredes_export.h"
 #include "support/fake_ui.h"
 
 namespace pelta {
@@ -30,8 +32,7 @@ TEST(ExportButtons, DoNothingWithoutHoles) {
   Exports e;
   e.controller.pressButton(ButtonControl::saveAQM);
   e.controller.pressButton(ButtonControl::saveIREDES);
-  EXPECT_TRUE(e.ui.aqmShown.empty());
-  EXPECT_TRUE(e.ui.iredesShown.empty());
+  EXPECT_TRUE(e.ui.formsShown.empty());
   EXPECT_EQ(e.store.get(kAQMSettingsKey), std::nullopt);
 }
 
@@ -43,12 +44,14 @@ TEST(AQMExport, RemembersRefusedEntriesShowsTheErrorAndAsksAgain) {
   noName.blastName = "Shot 4";
   AQMExportFields named = noName;
   named.fileName = "north";
-  e.ui.aqmAnswers = {noName, named};
+  e.ui.formAnswers = {initialAnswer(aqmExportForm(noName)), initialAnswer(aqmExportForm(named))};
   e.controller.pressButton(ButtonControl::saveAQM);
 
-  ASSERT_EQ(e.ui.aqmShown.size(), 2U);
-  EXPECT_EQ(e.ui.aqmShown[0].fileName, "B1_AQM");
-  EXPECT_EQ(e.ui.aqmShown[1], noName);  // shown again as entered
+  ASSERT_EQ(e.ui.formsShown.size(), 2U);
+  EXPECT_EQ(e.ui.formsShown[0].title, "Export AQM file?");
+  EXPECT_EQ(e.ui.formsShown[0].field("fileName")->text, "B1_AQM");
+  // Shown again as entered.
+  EXPECT_EQ(aqmExportFieldsFromAnswer(initialAnswer(e.ui.formsShown[1])), noName);
   ASSERT_EQ(e.ui.errors.size(), 1U);
   EXPECT_EQ(e.ui.errors[0], "File Name is Null or Invalid||Error");
   ASSERT_EQ(e.ui.savedFiles.size(), 1U);
@@ -62,7 +65,7 @@ TEST(AQMExport, CancelStoresAndWritesNothing) {
   Exports e;
   e.addHoles();
   e.controller.pressButton(ButtonControl::saveAQM);
-  EXPECT_EQ(e.ui.aqmShown.size(), 1U);
+  EXPECT_EQ(e.ui.formsShown.size(), 1U);
   EXPECT_EQ(e.store.get(kAQMSettingsKey), std::nullopt);
   EXPECT_TRUE(e.ui.savedFiles.empty());
 }
@@ -74,8 +77,12 @@ TEST(IREDESExport, ChecksInOrderThenSortsWithTheUsersCollation) {
   noPlan.fileName = "plan";
   IREDESExportFields complete = noPlan;
   complete.planID = "P1";
-  e.ui.iredesAnswers = {noPlan, complete};
+  e.ui.formAnswers = {initialAnswer(iredesExportForm(noPlan)),
+                      initialAnswer(iredesExportForm(complete))};
   e.controller.pressButton(ButtonControl::saveIREDES);
+  ASSERT_EQ(e.ui.formsShown.size(), 2U);
+  EXPECT_EQ(e.ui.formsShown[0].title, "Export IREDES file?");
+  EXPECT_EQ(e.ui.formsShown[0].field("planID")->text, "B1");
   ASSERT_EQ(e.ui.errors.size(), 1U);
   EXPECT_TRUE(e.ui.errors[0].starts_with("Invalid Plan ID|Please enter a Drill Plan ID.|"));
   ASSERT_EQ(e.ui.savedFiles.size(), 1U);

@@ -101,3 +101,35 @@ TEST(ConfirmIREDESExport, WritesThePlanUnderTheNamePlusXml) {
 
 }  // namespace
 }  // namespace pelta
+
+namespace pelta {
+namespace {
+
+TEST(IREDESExportForm, ShowsTheEntriesAndReadsThemBack) {
+  const IREDESExportFields shown = *iredesExportDefaults(holes());
+  const Form form = iredesExportForm(shown);
+  EXPECT_EQ(form.title, "Export IREDES file?");
+  std::vector<std::string> labels;
+  for (const FormField& field : form.fields) labels.push_back(field.label);
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{
+                "File Name", "Drill Plan ID", "Site ID", "Hole Options On (required for mwd)",
+                "Set Measure While Drilling On", "Checksum Type:",
+                "This is an XML file in the format of an Epiroc Drill Plan Export"}));
+  EXPECT_EQ(form.field("mwdOn")->enabledBy, "holeOptions");
+  EXPECT_EQ(form.field("chksumValue")->choices,
+            (std::vector<std::string>{"CRC32", "ZERO", "NONE"}));
+  EXPECT_EQ(iredesExportFieldsFromAnswer(initialAnswer(form)), shown);
+
+  for (const IREDESChecksum type :
+       {IREDESChecksum::CRC32, IREDESChecksum::Zero, IREDESChecksum::None}) {
+    IREDESExportFields entered = shown;
+    entered.checksum = type;
+    entered.siteID = "";
+    entered.holeOptions = false;
+    EXPECT_EQ(iredesExportFieldsFromAnswer(initialAnswer(iredesExportForm(entered))), entered);
+  }
+}
+
+}  // namespace
+}  // namespace pelta

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blast_name_prompt.h"
 #include "app/ui_port.h"
 
 namespace pelta::testing {
@@ -13,14 +14,20 @@ namespace pelta::testing {
 // A scripted UI: answers come from queues, every request is recorded.
 class FakeUi : public UiPort {
  public:
+  // Answers to the forms in the order they are asked; nothing, or an empty queue,
+  // cancels.
+  std::deque<std::optional<FormAnswer>> formAnswers;
+  // Names typed into the blast-name prompt; while this holds answers the prompt takes
+  // them from here, not from formAnswers.
   std::deque<std::optional<std::string>> blastNameAnswers;
-  std::deque<std::optional<AQMExportFields>> aqmAnswers;
-  std::deque<std::optional<IREDESExportFields>> iredesAnswers;
-  std::vector<AQMExportFields> aqmShown;
-  std::vector<IREDESExportFields> iredesShown;
+  // Answers to OK/Cancel questions; an empty queue answers "Cancel".
+  std::deque<bool> confirmAnswers;
 
+  std::vector<Form> formsShown;              // every form asked, in order
   std::vector<std::string> askedBlastNames;  // the text each prompt was offered with
-  std::vector<std::string> errors;           // "title|text|button"
+  std::vector<std::string> questions;
+  std::vector<TimeChartModel> charts;
+  std::vector<std::string> errors;  // "title|text|button"
   std::vector<std::string> formatErrors;
   std::vector<std::string> diagnostics;
   std::vector<std::string> events;  // everything else, in order: "redraw", "theme dark", ...
@@ -33,26 +40,24 @@ class FakeUi : public UiPort {
   int redraws = 0;
   int chartRebuilds = 0;
 
-  std::optional<std::string> askBlastName(const std::string& initial) override {
-    askedBlastNames.push_back(initial);
-    if (blastNameAnswers.empty()) return std::nullopt;
-    std::optional<std::string> answer = blastNameAnswers.front();
-    blastNameAnswers.pop_front();
-    return answer;
+  std::optional<FormAnswer> askForm(const Form& form) override {
+    formsShown.push_back(form);
+    if (form.id == kBlastNamePromptID) {
+      askedBlastNames.push_back(form.field(kBlastNameFieldID)->text);
+      if (!blastNameAnswers.empty()) {
+        const std::optional<std::string> name = pop(blastNameAnswers);
+        if (!name) return std::nullopt;
+        FormAnswer answer = initialAnswer(form);
+        answer.setText(kBlastNameFieldID, *name);
+        return answer;
+      }
+    }
+    if (formAnswers.empty()) return std::nullopt;
+    return pop(formAnswers);
   }
-  std::optional<AQMExportFields> askAQMExport(const AQMExportFields& shown) override {
-    aqmShown.push_back(shown);
-    if (aqmAnswers.empty()) return std::nullopt;
-    auto answer = aqmAnswers.front();
-    aqmAnswers.pop_front();
-    return answer;
-  }
-  std::optional<IREDESExportFields> askIREDESExport(const IREDESExportFields& shown) override {
-    iredesShown.push_back(shown);
-    if (iredesAnswers.empty()) return std::nullopt;
-    auto answer = iredesAnswers.front();
-    iredesAnswers.pop_front();
-    return answer;
+  bool confirm(const std::string& question) override {
+    questions.push_back(question);
+    return !confirmAnswers.empty() && pop(confirmAnswers);
   }
   void showError(const std::string& title, const std::string& text,
                  const std::string& button) override {
@@ -67,6 +72,7 @@ class FakeUi : public UiPort {
     ++chartRebuilds;
     events.emplace_back("chart");
   }
+  void showChart(const TimeChartModel& chart) override { charts.push_back(chart); }
   void showStartupNotice() override { events.emplace_back("notice"); }
   void setSwitch(ModeSwitch id, bool on) override { switches[id] = on; }
   void setDisplayOption(DisplayOption id, bool on) override { displayOptions[id] = on; }
@@ -83,13 +89,29 @@ class FakeUi : public UiPort {
   void openExternal(const std::string& address) override { openedAddresses.push_back(address); }
   void openUserManual() override { events.emplace_back("manual"); }
   void startTimer(TimerKind kind, int ms) override {
-    events.push_back((kind == TimerKind::Press ? "start press " : "start touch ") +
-                     std::to_string(ms));
+    events.push_back("start " + timerName(kind) + " " + std::to_string(ms));
   }
-  void stopTimer(TimerKind kind) override {
-    events.emplace_back(kind == TimerKind::Press ? "stop press" : "stop touch");
-  }
+  void stopTimer(TimerKind kind) override { events.push_back("stop " + timerName(kind)); }
   void writeDiagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
+
+ private:
+  template <typename T>
+  static T pop(std::deque<T>& queue) {
+    T front = std::move(queue.front());
+    queue.pop_front();
+    return front;
+  }
+  static std::string timerName(TimerKind kind) {
+    switch (kind) {
+      case TimerKind::Press:
+        return "press";
+      case TimerKind::Touch:
+        return "touch";
+      case TimerKind::Playback:
+        return "playback";
+    }
+    return "";
+  }
 };
 
 }  // namespace pelta::testing

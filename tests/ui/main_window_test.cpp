@@ -17,6 +17,7 @@
 #include "pelta_version.h"
 #include "support/temp_dir.h"
 #include "ui/application.h"
+#include "ui/dark_look.h"
 #include "ui/main_window.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
@@ -47,6 +48,12 @@ struct Window {
     return widget;
   }
   Controller& controller() { return window->controller(); }
+  // Loads one hole of blast N through the file chooser's path.
+  void openOneHole() {
+    testing::TempDir dir;
+    window->openFile(QString::fromStdString(
+        dir.write("shot.csv", "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n")));
+  }
 };
 
 void waitFor(const std::function<bool()>& done) {
@@ -147,24 +154,61 @@ TEST(MainWindow, OpeningAHoleFileLoadsAndCentresTheView) {
   EXPECT_EQ(w.find<QLabel>("chosenFile")->text(), "shot.csv");
 }
 
-TEST(MainWindow, TheAQMButtonOpensItsDialogWithTheDefaults) {
-  testing::TempDir dir;
-  const std::string path =
-      dir.write("shot.csv", "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n");
+TEST(MainWindow, TheExportButtonsOpenTheirDialogsInTheDarkLook) {
   Window w;
-  w.window->openFile(QString::fromStdString(path));
-  QString shownFileName;
+  w.openOneHole();
+  const struct {
+    const char* button;
+    const char* dialog;
+    const char* fileName;
+  } exports[] = {{"saveAQM", "saveAQMPopup", "N_AQM"}, {"saveIREDES", "saveIREDESPopup", "N_XML"}};
+  for (const auto& e : exports) {
+    QString shownFileName;
+    QTimer::singleShot(100, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->objectName(), e.dialog);
+      shownFileName = dialog->findChild<QLineEdit*>("fileName")->text();
+      expectDarkLook(*dialog);
+      dialog->findChild<QPushButton*>("cancelButton")->click();
+    });
+    w.find<QPushButton>(e.button)->click();
+    EXPECT_EQ(shownFileName, e.fileName);
+  }
+  EXPECT_EQ(w.store->get("savedAQMPopupSettings"), std::nullopt);
+}
+
+TEST(MainWindow, TheAQMDialogShowsTheColumnListsAndSavesOnConfirm) {
+  Window w;
+  w.openOneHole();
   QTimer::singleShot(100, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->objectName(), "saveAQMPopup");
-    shownFileName = dialog->findChild<QLineEdit*>("fileName")->text();
-    EXPECT_EQ(dialog->findChild<QComboBox*>("column1Dropdown")->currentText(), "Pattern");
-    dialog->findChild<QPushButton*>("cancelButton")->click();
+    auto* first = dialog->findChild<QComboBox*>("column1Dropdown");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->currentText(), "Pattern");
+    first->setCurrentText("Ignore");
+    dialog->findChild<QLineEdit*>("fileName")->clear();  // refused: asked again
+    dialog->findChild<QPushButton*>("confirmButton")->click();
+    QTimer::singleShot(100, [] {
+      // The error message, in the common look with its one button.
+      QWidget* error = QApplication::activeModalWidget();
+      ASSERT_NE(error, nullptr);
+      EXPECT_EQ(error->windowTitle(), "File Name is Null or Invalid");
+      expectDarkLook(*error, false);
+      error->findChild<QPushButton*>("confirmButton")->click();
+      QTimer::singleShot(100, [] {
+        QWidget* again = QApplication::activeModalWidget();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->findChild<QComboBox*>("column1Dropdown")->currentText(), "Ignore");
+        again->findChild<QPushButton*>("cancelButton")->click();
+      });
+    });
   });
   w.find<QPushButton>("saveAQM")->click();
-  EXPECT_EQ(shownFileName, "N_AQM");
-  EXPECT_EQ(w.store->get("savedAQMPopupSettings"), std::nullopt);
+  const std::optional<std::string> stored = w.store->get("savedAQMPopupSettings");
+  ASSERT_TRUE(stored);
+  EXPECT_NE(stored->find(R"("columnOrderArray":["Ignore","Blast")"), std::string::npos) << *stored;
 }
 
 TEST(Application, CarriesVersionAndIcons) {
