@@ -263,7 +263,7 @@ TEST(QPainterCanvas, SkippingHolesOffTheSurfaceChangesNoPixel) {
       const auto& list = shown[configuration];
       const bool listed = std::find(list.begin(), list.end(), info.id) != list.end();
       // The first list shows everything, the second all but ties, the others only those.
-      scene.display.*info.flag = configuration == 0 || (configuration == 1 ? !listed : listed);
+      scene.display[info.option] = configuration == 0 || (configuration == 1 ? !listed : listed);
     }
     QImage skipping = blank(320, 240);
     QImage everything = blank(320, 240);

@@ -53,7 +53,7 @@ inline Scene sceneOf(const HoleList& points) {
   scene.points = points;
   scene.view.surfaceWidth = 1000;
   scene.view.surfaceHeight = 800;
-  scene.display.display1 = false;
+  scene.display[DisplayOption::display1] = false;
   return scene;
 }
 
