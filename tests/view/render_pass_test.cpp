@@ -8,8 +8,8 @@
 
 #include "formats/hole_csv.h"
 #include "model/number_text.h"
+#include "support/render_support.h"
 #include "view/legends.h"
-#include "view/render_test_support.h"
 #include "view/theme.h"
 
 namespace pelta {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/render_support.h"
 #include "view/render_pass.h"
-#include "view/render_test_support.h"
 #include "view/theme.h"
 
 namespace pelta {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "view/render_test_support.h"
+#include "support/render_support.h"
 
 namespace pelta {
 namespace {
