@@ -29,7 +29,7 @@ constexpr DisplayOptionInfo kOptions[] = {
     {display15, "display15", "Comment", "{c}", false},
 };
 
-// Options are looked up by their number, so each row must sit at its option's place.
+// The toggle bar's order is the options' order: row i is the option numbered i.
 constexpr bool rowsInOptionOrder() {
   if (std::size(kOptions) != kDisplayOptionCount) return false;
   for (std::size_t i = 0; i < std::size(kOptions); ++i) {
@@ -42,10 +42,6 @@ static_assert(rowsInOptionOrder(), "one row per display option, in the option's 
 }  // namespace
 
 std::span<const DisplayOptionInfo> displayOptionTable() { return kOptions; }
-
-const DisplayOptionInfo& displayOptionInfo(DisplayOption option) {
-  return kOptions[static_cast<std::size_t>(option)];
-}
 
 const DisplayOptionInfo* findDisplayOption(std::string_view id) {
   for (const DisplayOptionInfo& info : kOptions) {

@@ -45,9 +45,6 @@ struct DisplayOptionInfo {
 // Every display option, in the toggle bar's order: row i is the option numbered i.
 std::span<const DisplayOptionInfo> displayOptionTable();
 
-// The row of an option.
-const DisplayOptionInfo& displayOptionInfo(DisplayOption option);
-
 // The option with this control id, or nothing.
 const DisplayOptionInfo* findDisplayOption(std::string_view id);
 
