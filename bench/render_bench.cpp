@@ -142,7 +142,7 @@ void BM_Pass_IdsAndTies_10000(benchmark::State& state) {
   ensureApplication();
   const TenThousand& data = tenThousand();
   Scene scene = sceneFor(data.points, data.view);
-  scene.display.display5A = true;
+  scene.display[DisplayOption::display5A] = true;
   runPass(state, scene, data.points.size());
 }
 BENCHMARK(BM_Pass_IdsAndTies_10000)->Unit(benchmark::kMillisecond);
@@ -153,7 +153,7 @@ void BM_Pass_EveryLabel_10000(benchmark::State& state) {
   const TenThousand& data = tenThousand();
   Scene scene = sceneFor(data.points, data.view);
   for (const DisplayOptionInfo& info : displayOptionTable()) {
-    if (!info.id.starts_with("display8")) scene.display.*info.flag = true;
+    if (!info.id.starts_with("display8")) scene.display[info.option] = true;
   }
   runPass(state, scene, data.points.size());
 }
@@ -188,7 +188,7 @@ struct QuarterMillion {
 
   HoleList drawnHoles(bool ties) const {
     Scene scene = sceneFor(points, view);
-    scene.display.display5A = ties;
+    scene.display[DisplayOption::display5A] = ties;
     RecordingCanvas canvas;
     std::vector<std::size_t> drawn;
     drawData(canvas, scene, {.drawnHoles = &drawn});
@@ -230,7 +230,7 @@ BENCHMARK(BM_Pass_Ids_CollarsInViewAlone)->Unit(benchmark::kMillisecond);
 // (b) with hole IDs and ties: every pass also checks that the kept tie sources still
 // describe the list, which reads each hole's names and tie as well.
 Scene withTies(Scene scene) {
-  scene.display.display5A = true;
+  scene.display[DisplayOption::display5A] = true;
   return scene;
 }
 

@@ -9,6 +9,7 @@
 #include "analysis/surface_types.h"
 #include "model/blast_hole.h"
 #include "timing/firing_times.h"
+#include "view/display_options.h"
 #include "view/view_state.h"
 
 namespace pelta {
@@ -48,31 +49,6 @@ enum class ModeSwitch {
   selectionModeButton,
 };
 inline constexpr std::size_t kModeSwitchCount = 29;
-
-// The display check boxes along the plan view, by their control ids.
-enum class DisplayOption {
-  display1,
-  display2,
-  display2A,
-  display3,
-  display4,
-  display5,
-  display5A,
-  display6,
-  display6A,
-  display8,
-  display8A,
-  display8B,
-  display8C,
-  display9,
-  display10,
-  display11,
-  display12,
-  display13,
-  display14,
-  display15,
-};
-inline constexpr std::size_t kDisplayOptionCount = 20;
 
 // The flags that say which tools are active.
 struct ModeFlags {
@@ -156,7 +132,7 @@ struct AppState {
   std::array<bool, kModeSwitchCount> switchOn{};
   std::vector<ModeSwitch> activationOrder;
 
-  std::array<bool, kDisplayOptionCount> display{true};  // only the hole IDs at start
+  DisplayOptions display;  // as the toggle bar starts
   PanelSettings settings;
   bool darkMode = false;
 
@@ -167,7 +143,7 @@ struct AppState {
   static constexpr double maxEdgeLength = 15;  // triangle edge limit, m
 
   bool isOn(ModeSwitch s) const { return switchOn[static_cast<std::size_t>(s)]; }
-  bool isShown(DisplayOption d) const { return display[static_cast<std::size_t>(d)]; }
+  bool isShown(DisplayOption d) const { return display[d]; }
 };
 
 }  // namespace pelta

@@ -142,9 +142,9 @@ void Controller::setModeSwitch(ModeSwitch id, bool on) {
   showModeSwitches(switchesBefore);
   // A switch the rules kept as it was (turned on while on) shows its true state.
   if (state_.isOn(id) != on) ui_.setSwitch(id, state_.isOn(id));
-  for (std::size_t i = 0; i < kDisplayOptionCount; ++i) {
-    if (displayBefore[i] != state_.display[i]) {
-      ui_.setDisplayOption(static_cast<DisplayOption>(i), state_.display[i]);
+  for (const DisplayOptionInfo& row : displayOptionTable()) {
+    if (displayBefore[row.option] != state_.display[row.option]) {
+      ui_.setDisplayOption(row.option, state_.display[row.option]);
     }
   }
   if (change.refresh || change.refreshEvenWhenEmpty) refresh(change.refreshEvenWhenEmpty);
@@ -152,7 +152,7 @@ void Controller::setModeSwitch(ModeSwitch id, bool on) {
 }
 
 void Controller::setDisplayOption(DisplayOption id, bool on) {
-  state_.display[static_cast<std::size_t>(id)] = on;
+  state_.display[id] = on;
   switch (id) {
     case DisplayOption::display8:
       state_.modes.isDisplayingContours = true;

@@ -338,7 +338,7 @@ ModeChange setModeSwitch(AppState& state, ModeSwitch id, bool on) {
   }
   state.modes.*row.flag = true;
   showSwitch(state, id, true);
-  if (row.turnsOn) state.display[static_cast<std::size_t>(*row.turnsOn)] = true;
+  if (row.turnsOn) state.display[*row.turnsOn] = true;
   ModeChange change = effectsOf(state, row.onEffects);
   change.redraw = (row.onEffects & kNoRedrawOnStart) == 0;
   return change;

@@ -26,21 +26,12 @@ SelectionCaption captionFor(const ModeFlags& m) {
 
 }  // namespace
 
-DisplayOptions displayOptionsOf(const AppState& state) {
-  DisplayOptions options;
-  const auto table = displayOptionTable();
-  for (std::size_t i = 0; i < table.size() && i < kDisplayOptionCount; ++i) {
-    options.*table[i].flag = state.display[i];
-  }
-  return options;
-}
-
 PlanScene::PlanScene(const AppState& state, TieSources* tieSources)
     : selected_(namesOf(state.points, state.selectedMultipleHoles)),
       timingWindow_(namesOf(state.points, state.timingWindowHolesSelected)) {
   scene_.points = state.points;
   scene_.view = state.view;
-  scene_.display = displayOptionsOf(state);
+  scene_.display = state.display;
   scene_.sliders.holeScale = state.settings.holeScale;
   scene_.sliders.toeSize = state.settings.toeSize;
   scene_.sliders.connScale = state.settings.connScale;
@@ -56,7 +47,7 @@ PlanScene::PlanScene(const AppState& state, TieSources* tieSources)
   scene_.contourLinesArray = state.contourLinesArray;
   scene_.directionArrows = state.directionArrows;
   // The maps follow the current holes and times: their triangles are made afresh.
-  if (scene_.display.display8A || scene_.display.display8B) {
+  if (state.isShown(DisplayOption::display8A) || state.isShown(DisplayOption::display8B)) {
     triangles_ = delaunayTriangles(state.points, AppState::maxEdgeLength);
     scene_.surfaceTriangles = &triangles_;
   }

@@ -8,8 +8,6 @@
 
 namespace pelta {
 
-DisplayOptions displayOptionsOf(const AppState& state);
-
 // The render pass's input made from the state: the display options, the sliders, the
 // picks as the pass names them, and, while the slope or relief map is shown, the
 // collar triangles of this pass. It keeps what the scene refers to, so it must live

@@ -465,7 +465,7 @@ std::string outputText(const AppState& state, const Options& options, const std:
   if (option == "--contours") return contoursText(state);
   if (option == "--arrows") return arrowsText(state);
   if (option == "--render") {
-    std::string png = renderPlanViewPng(state, renderSettings(options));
+    std::string png = renderPlanViewPng(state);
     if (png.empty()) throw BatchError("the plan view could not be drawn");
     return png;
   }
@@ -498,11 +498,14 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     AppState state;
     BatchUi ui(blastNameOption(options));
     applySettings(options, state);
-    renderSettings(options);  // refuses bad values before anything is read
+    // Bad values are refused before anything is read.
+    const RenderSettings render = renderSettings(options);
     for (const std::string& path : options.files) loadFile(state, ui, path);
     if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
       throw BatchError(*failure);
     }
+    // After loading, which centres the view on the holes.
+    applyRenderSettings(render, state);
     // Build every output before writing any, so that a failure writes nothing.
     std::vector<std::string> texts;
     texts.reserve(options.outputs.size());

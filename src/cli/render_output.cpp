@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "analysis/surface_triangles.h"
+#include "app/plan_scene.h"
 #include "ui/plan_image.h"
-#include "view/render_pass.h"
 
 namespace pelta {
 
@@ -81,8 +80,7 @@ std::optional<RenderSettingError> readSize(std::string_view text, RenderSettings
 }
 
 std::optional<RenderSettingError> readShow(std::string_view text, RenderSettings& settings) {
-  DisplayOptions display;
-  for (const DisplayOptionInfo& info : displayOptionTable()) display.*info.flag = false;
+  DisplayOptions display = DisplayOptions::none();
   // An empty list shows no label at all.
   for (std::string_view rest = text; !trimSpaces(text).empty();) {
     const std::size_t comma = rest.find(',');
@@ -92,7 +90,7 @@ std::optional<RenderSettingError> readShow(std::string_view text, RenderSettings
       return RenderSettingError{"unknown display option in --show: \"" + std::string(id) +
                                 "\" (display1, display2, display2A, ... display15)"};
     }
-    display.*info->flag = true;
+    display[info->option] = true;
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
@@ -123,30 +121,22 @@ std::optional<RenderSettingError> readCentre(std::string_view text, RenderSettin
   return std::nullopt;
 }
 
-std::string renderPlanViewPng(const AppState& state, const RenderSettings& settings) {
-  ensureGuiApplication();
-  Scene scene;
-  scene.points = state.points;
-  scene.view = state.view;
-  scene.view.surfaceWidth = settings.width;
-  scene.view.surfaceHeight = settings.height;
-  if (settings.scale) scene.view.currentScale = *settings.scale;
+void applyRenderSettings(const RenderSettings& settings, AppState& state) {
+  state.view.surfaceWidth = settings.width;
+  state.view.surfaceHeight = settings.height;
+  if (settings.scale) state.view.currentScale = *settings.scale;
   if (settings.centre) {
-    scene.view.centroidX = settings.centre->x;
-    scene.view.centroidY = settings.centre->y;
+    state.view.centroidX = settings.centre->x;
+    state.view.centroidY = settings.centre->y;
   }
-  scene.display = settings.display;
-  scene.dark = settings.dark;
-  scene.sliders.firstMovementSize = state.firstMovementSize;
-  scene.contourLinesArray = state.contourLinesArray;
-  scene.directionArrows = state.directionArrows;
-  // The slope and relief maps triangulate the collars afresh, as each pass of the window does.
-  SurfaceTriangles triangles;
-  if (settings.display.display8A || settings.display.display8B) {
-    triangles = delaunayTriangles(state.points, AppState::maxEdgeLength);
-    scene.surfaceTriangles = &triangles;
-  }
-  const QByteArray png = planViewPng(scene);
+  state.display = settings.display;
+  state.darkMode = settings.dark;
+}
+
+std::string renderPlanViewPng(const AppState& state) {
+  ensureGuiApplication();
+  const PlanScene plan(state, nullptr);
+  const QByteArray png = planViewPng(plan.scene());
   return std::string(png.constData(), static_cast<std::size_t>(png.size()));
 }
 

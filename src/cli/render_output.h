@@ -30,8 +30,12 @@ std::optional<RenderSettingError> readShow(std::string_view text, RenderSettings
 std::optional<RenderSettingError> readScale(std::string_view text, RenderSettings& settings);
 std::optional<RenderSettingError> readCentre(std::string_view text, RenderSettings& settings);
 
-// The plan view as the window would draw it, as PNG bytes. Starts the offscreen
-// platform when no Qt application runs yet. Empty when the image cannot be made.
-std::string renderPlanViewPng(const AppState& state, const RenderSettings& settings);
+// Puts the plan view where the settings say, as the window's controls would.
+void applyRenderSettings(const RenderSettings& settings, AppState& state);
+
+// The plan view of the state, drawn as the window draws it, as PNG bytes. Starts the
+// offscreen platform when no Qt application runs yet. Empty when the image cannot be
+// made.
+std::string renderPlanViewPng(const AppState& state);
 
 }  // namespace pelta

@@ -29,36 +29,9 @@ namespace pelta {
 
 namespace {
 
-struct DisplayButton {
-  DisplayOption id;
-  const char* control;
-  const char* symbol;  // UTF-8
-  const char* toolTip;
-};
-
-// The display toggles along the plan view, in their order.
-const DisplayButton kDisplayButtons[] = {
-    {DisplayOption::display1, "display1", "#", "Hole ID"},
-    {DisplayOption::display2, "display2", "|\u21A8|", "Hole Length"},
-    {DisplayOption::display2A, "display2A", "|\u29B0|", "Hole Diameter"},
-    {DisplayOption::display3, "display3", "|\u2220|", "Hole Angle"},
-    {DisplayOption::display4, "display4", "|\u2221|", "Hole Dip"},
-    {DisplayOption::display5, "display5", "|\u27F3|", "Hole Bearing"},
-    {DisplayOption::display5A, "display5A", "\u21B8", "Ties"},
-    {DisplayOption::display6, "display6", "\u21B9", "Delay Value"},
-    {DisplayOption::display6A, "display6A", "\u23F2", "Hole Time"},
-    {DisplayOption::display8, "display8", "\u2AF7|", "Contours"},
-    {DisplayOption::display8A, "display8A", "\u25B7", "Slope"},
-    {DisplayOption::display8B, "display8B", "\u25B6", "Relief"},
-    {DisplayOption::display8C, "display8C", "\u21F6", "First Movement"},
-    {DisplayOption::display9, "display9", "\u24B3", "Hole X Location"},
-    {DisplayOption::display10, "display10", "\u24B4", "Hole Y Location"},
-    {DisplayOption::display11, "display11", "\u24B5", "Hole Z Location"},
-    {DisplayOption::display12, "display12", "\u24C9", "Hole Type"},
-    {DisplayOption::display13, "display13", "{L}", "Measured Length"},
-    {DisplayOption::display14, "display14", "{m}", "Measured Mass"},
-    {DisplayOption::display15, "display15", "{c}", "Comment"},
-};
+QString qText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The window's look: common colours, then the theme's page and panel colours.
 QString windowStyle(bool dark) {
@@ -247,17 +220,17 @@ QWidget* MainWindow::buildDisplayBar() {
   row->setContentsMargins(5, 0, 5, 0);
   row->setSpacing(2);
   row->addStretch();
-  for (const DisplayButton& d : kDisplayButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(d.symbol), bar);
-    button->setObjectName(d.control);
+  for (const DisplayOptionInfo& d : displayOptionTable()) {
+    auto* button = new QPushButton(qText(d.symbol), bar);
+    button->setObjectName(qText(d.id));
     button->setProperty("displayToggle", true);
     button->setCheckable(true);
-    button->setToolTip(d.toolTip);
-    button->setChecked(d.id == DisplayOption::display1);
-    const DisplayOption id = d.id;
+    button->setToolTip(qText(d.toolTip));
+    button->setChecked(controller_->state().isShown(d.option));
+    const DisplayOption id = d.option;
     connect(button, &QPushButton::toggled, this,
             [this, id](bool on) { controller_->setDisplayOption(id, on); });
-    displayButtons_[static_cast<std::size_t>(d.id)] = button;
+    displayButtons_[static_cast<std::size_t>(id)] = button;
     row->addWidget(button);
   }
   row->addStretch();

@@ -17,6 +17,8 @@ namespace pelta {
 
 namespace {
 
+using enum DisplayOption;
+
 constexpr int kCaptionPixelSize = 18;
 constexpr double kCaptionX = 2;
 constexpr double kCaptionY = 20;
@@ -135,7 +137,7 @@ class HolePass {
         tieHalfWidth_(scene.sliders.connScale / 4 * scene.view.currentScale),
         multiple_(scene.selectedMultipleHoles),
         highlighted_(scene.timingWindowHolesSelected) {
-    if (display_.display5A || display_.display6) {
+    if (display_[display5A] || display_[display6]) {
       sources_ = scene.tieSources != nullptr ? scene.tieSources : &ownSources_;
       if (sources_->size() != scene.points.size() || sources_ == &ownSources_) {
         sources_->resolve(scene.points);
@@ -143,12 +145,12 @@ class HolePass {
       }
     }
     const bool labels = labelSize_ >= 1;
-    rightNumbers_ = labels && (display_.display2A || display_.display2);
-    leftNumbers_ = labels && (display_.display3 || display_.display4 || display_.display5 ||
-                              display_.display6A || display_.display9 || display_.display10 ||
-                              display_.display11 || display_.display13 || display_.display14);
-    anyLabel_ = labels && (rightNumbers_ || leftNumbers_ || display_.display1 ||
-                           display_.display12 || display_.display15);
+    rightNumbers_ = labels && (display_[display2A] || display_[display2]);
+    leftNumbers_ = labels && (display_[display3] || display_[display4] || display_[display5] ||
+                              display_[display6A] || display_[display9] || display_[display10] ||
+                              display_[display11] || display_[display13] || display_[display14]);
+    anyLabel_ = labels && (rightNumbers_ || leftNumbers_ || display_[display1] ||
+                           display_[display12] || display_[display15]);
     diameterToPixels_ = scene.sliders.holeScale * scene.view.currentScale / 1000;
     fixedGlyphReach_ = std::max(
         {std::fabs(std::trunc(0.2 * scene.sliders.holeScale * scene.view.currentScale)) + 1, 6.0,
@@ -161,11 +163,12 @@ class HolePass {
       verticalText_ = std::fabs(scene.view.currentFontSize) + ascentReach(labelSize_) +
                       descentReach(labelSize_) + 2;
     }
-    topRow_ = display_.display1 || display_.display3 || display_.display4 || display_.display9 ||
-              display_.display14;
-    middleRow_ = display_.display2A || display_.display6A || display_.display10 ||
-                 display_.display12 || display_.display15;
-    bottomRow_ = display_.display2 || display_.display5 || display_.display11 || display_.display13;
+    topRow_ = display_[display1] || display_[display3] || display_[display4] ||
+              display_[display9] || display_[display14];
+    middleRow_ = display_[display2A] || display_[display6A] || display_[display10] ||
+                 display_[display12] || display_[display15];
+    bottomRow_ =
+        display_[display2] || display_[display5] || display_[display11] || display_[display13];
   }
 
   DrawResult run() {
@@ -246,9 +249,9 @@ class HolePass {
     double vertical = reach;
     if (anyLabel_) {
       std::size_t bytes = 0;
-      if (display_.display1) bytes = hole.holeID.size();
-      if (display_.display12) bytes = std::max(bytes, hole.holeType.size());
-      if (display_.display15) bytes = std::max(bytes, hole.measuredComment.size());
+      if (display_[display1]) bytes = hole.holeID.size();
+      if (display_[display12]) bytes = std::max(bytes, hole.holeType.size());
+      if (display_[display15]) bytes = std::max(bytes, hole.measuredComment.size());
       right = std::max(
           right,
           o + std::max(rightNumberText_, static_cast<double>(bytes) * (1.25 * labelSize_ + 1) + 2) +
@@ -318,9 +321,9 @@ class HolePass {
       // it or of the toe; each sits on one of three rows.
       const int size = labelSize_;
       std::size_t rightBytes = 0;
-      if (display_.display1) rightBytes = std::max(rightBytes, hole.holeID.size());
-      if (display_.display12) rightBytes = std::max(rightBytes, hole.holeType.size());
-      if (display_.display15) rightBytes = std::max(rightBytes, hole.measuredComment.size());
+      if (display_[display1]) rightBytes = std::max(rightBytes, hole.holeID.size());
+      if (display_[display12]) rightBytes = std::max(rightBytes, hole.holeType.size());
+      if (display_[display15]) rightBytes = std::max(rightBytes, hole.measuredComment.size());
       // Far from the surface by more than any text of that length could reach: done
       // without looking at the characters.
       const double roughRight = std::max(rightNumbers_ ? numberReach(kNumberTextChars, size) : 0.0,
@@ -329,9 +332,9 @@ class HolePass {
       if (reachesSurface({box.left - left - rough, box.top - top - rough, box.right + right + rough,
                           box.bottom + bottom + rough})) {
         double rightText = rightNumbers_ ? numberReach(kNumberTextChars, size) : 0;
-        if (display_.display1) rightText = std::max(rightText, textReach(hole.holeID, size));
-        if (display_.display12) rightText = std::max(rightText, textReach(hole.holeType, size));
-        if (display_.display15) {
+        if (display_[display1]) rightText = std::max(rightText, textReach(hole.holeID, size));
+        if (display_[display12]) rightText = std::max(rightText, textReach(hole.holeType, size));
+        if (display_[display15]) {
           rightText = std::max(rightText, textReach(hole.measuredComment, size));
         }
         right = std::max(right, o + rightText + 1);
@@ -367,7 +370,7 @@ class HolePass {
     const SurfacePoint from = collarOf(scene_.points[*source]);
     if (!finite(from)) return false;
     double reach = 2.5 * std::fabs(tieHalfWidth_) + 2;
-    if (display_.display6 && labelSize_ >= 1) {
+    if (display_[display6] && labelSize_ >= 1) {
       reach += std::fabs(view_.currentFontSize) + 3 + numberReach(kDelayTextChars, labelSize_) +
                ascentReach(labelSize_);
     }
@@ -451,7 +454,7 @@ class HolePass {
   void drawLabels(std::size_t i, const BlastHole& hole, const SurfacePoint& collar,
                   const SurfacePoint& toe) {
     const bool labels = labelSize_ >= 1;
-    const bool ties = display_.display5A || (display_.display6 && labels);
+    const bool ties = display_[display5A] || (display_[display6] && labels);
     if (!anyLabel_ && !ties) return;
     const int size = labelSize_;
     const double fontSize = view_.currentFontSize;
@@ -476,24 +479,24 @@ class HolePass {
     };
 
     if (labels) {
-      if (display_.display1) left(rightX, top, hole.holeID, theme_.textFillColour);
-      if (display_.display2A) {
+      if (display_[display1]) left(rightX, top, hole.holeID, theme_.textFillColour);
+      if (display_[display2A]) {
         left(rightX, middle, fixedDecimals(hole.holeDiameter, 0), colours::kGreen);
       }
-      if (display_.display2) {
+      if (display_[display2]) {
         left(rightX, bottom, fixedDecimals(hole.holeLengthCalculated, 1), theme_.depthColour);
       }
-      if (display_.display3) {
+      if (display_[display3]) {
         right(leftX, top, fixedDecimals(hole.holeAngle, 0), theme_.angleDipColour);
       }
-      if (display_.display4) {
+      if (display_[display4]) {
         right(tx - o, toeTop, fixedDecimals(90 - std::round(hole.holeAngle), 0),
               theme_.angleDipColour);
       }
-      if (display_.display5) {
+      if (display_[display5]) {
         right(tx - o, toeBottom, fixedDecimals(hole.holeBearing, 1), colours::kRed);
       }
-      if (display_.display6A) {
+      if (display_[display6A]) {
         std::string time = "null";
         if (hole.holeTime) {
           time.clear();
@@ -504,27 +507,27 @@ class HolePass {
     }
     if (ties) {
       const std::optional<std::size_t> source = tieSource(i);
-      if (display_.display5A) drawTie(hole, collar, source, true);
-      if (display_.display6 && labels) drawTie(hole, collar, source, false);
+      if (display_[display5A]) drawTie(hole, collar, source, true);
+      if (display_[display6] && labels) drawTie(hole, collar, source, false);
     }
     if (!labels) return;
-    if (display_.display9) {
+    if (display_[display9]) {
       right(leftX, top, fixedDecimals(hole.startXLocation, 2), theme_.textFillColour);
     }
-    if (display_.display10) {
+    if (display_[display10]) {
       right(leftX, middle, fixedDecimals(hole.startYLocation, 2), theme_.textFillColour);
     }
-    if (display_.display11) {
+    if (display_[display11]) {
       right(leftX, bottom, fixedDecimals(hole.startZLocation, 2), theme_.textFillColour);
     }
-    if (display_.display12) left(rightX, middle, hole.holeType, colours::kGreen);
-    if (display_.display13) {
+    if (display_[display12]) left(rightX, middle, hole.holeType, colours::kGreen);
+    if (display_[display13]) {
       right(leftX, toeBottom, numberText(hole.measuredLength), colours::kMeasuredLength);
     }
-    if (display_.display14) {
+    if (display_[display14]) {
       right(leftX, toeTop, numberText(hole.measuredMass), colours::kMeasuredMass);
     }
-    if (display_.display15) left(rightX, middle, hole.measuredComment, colours::kMeasuredComment);
+    if (display_[display15]) left(rightX, middle, hole.measuredComment, colours::kMeasuredComment);
   }
 
   void drawSelection(std::size_t i, const BlastHole& hole, const SurfacePoint& collar) {
@@ -649,21 +652,21 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   const ViewState& view = scene.view;
   canvas.clear(theme.background);
   // The picked drawing vertex and the drawings come here, under every other layer.
-  if (scene.display.display8A) {
+  if (scene.display[display8A]) {
     if (scene.surfaceTriangles) {
       drawDelauanySlopeMap(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
     }
     drawLegend(canvas, theme.strokeColour, view.surfaceHeight);
   }
-  if (scene.display.display8B) {
+  if (scene.display[display8B]) {
     if (scene.surfaceTriangles) {
       drawDelauanyBurdenRelief(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
     }
     drawReliefLegend(canvas, theme.strokeColour, view.surfaceHeight);
   }
   GlyphPainter glyphs(canvas);
-  if (scene.display.display8C) drawDirectionArrows(glyphs, scene, theme);
-  if (scene.display.display8) drawContours(canvas, scene);
+  if (scene.display[display8C]) drawDirectionArrows(glyphs, scene, theme);
+  if (scene.display[display8]) drawContours(canvas, scene);
   return HolePass(canvas, scene, theme, options).run();
 }
 

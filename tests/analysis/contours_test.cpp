@@ -5,8 +5,12 @@
 #include <cmath>
 #include <random>
 
+#include "support/hole_builder.h"
+
 namespace pelta {
 namespace {
+
+using testing::hole;
 
 constexpr double kMaxEdge = 15;
 
@@ -186,29 +190,18 @@ TEST(Contours, TooManyLevelsOrABadIntervalFail) {
 }
 
 TEST(ContourPointsTest, TakeTheCollarOfTheFirstHoleOfEachTimedKey) {
-  const auto hole = [](std::string blast, std::string id, double x, double y, std::string from,
-                       std::int64_t delay) {
-    BlastHole h;
-    h.entityName = blast;
-    h.holeID = id;
-    h.startXLocation = x;
-    h.startYLocation = y;
-    h.fromHoleID = from;
-    h.timingDelayMilliseconds = delay;
-    return h;
-  };
   HoleList distinct;
-  distinct.push_back(hole("A", "1", 0, 0, "A:::1", 0));
-  distinct.push_back(hole("A", "2", 5, 0, "A:::1", 10));
-  distinct.push_back(hole("", "9", 50, 50, ":::9", 0));   // no key, no pair
-  distinct.push_back(hole("A", "3", 0, 5, "A:::7", 10));  // never reached
-  distinct.push_back(hole("A", "4", 0, 9, "A:::2", 10));
+  distinct.push_back(hole("A", "1").at(0, 0).startHole(0));
+  distinct.push_back(hole("A", "2").at(5, 0).tiedFrom("A:::1", 10));
+  distinct.push_back(hole("", "9").at(50, 50).startHole(0));          // no key, no pair
+  distinct.push_back(hole("A", "3").at(0, 5).tiedFrom("A:::7", 10));  // never reached
+  distinct.push_back(hole("A", "4").at(0, 9).tiedFrom("A:::2", 10));
   HoleList repeated = distinct;
-  repeated.insert(repeated.begin() + 2, hole("A", "1", 100, 100, "A:::1", 0));
-  repeated.push_back(hole("A", "2", 200, 0, "A:::1", 10));
+  repeated.insert(repeated.begin() + 2, hole("A", "1").at(100, 100).startHole(0));
+  repeated.push_back(hole("A", "2").at(200, 0).tiedFrom("A:::1", 10));
   // Two holes whose blast name and hole ID join to one key.
-  repeated.push_back(hole("B:::C", "D", 7, 7, "B:::C:::D", 0));
-  repeated.push_back(hole("B", "C:::D", 8, 8, "B:::C:::D", 0));
+  repeated.push_back(hole("B:::C", "D").at(7, 7).tiedFrom("B:::C:::D", 0));
+  repeated.push_back(hole("B", "C:::D").at(8, 8).tiedFrom("B:::C:::D", 0));
 
   const std::vector<ContourPoint> expected = {{0, 0, 0}, {5, 0, 10}, {0, 9, 20}};
   std::optional<HoleTimes> times = calculateTimes(distinct, nullptr);

@@ -2,18 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/hole_builder.h"
+
 namespace pelta {
 namespace {
 
 BlastHole collar(double x, double y, double z, std::optional<std::int64_t> time) {
-  BlastHole hole;
-  hole.entityName = "B";
-  hole.holeID = "1";
-  hole.startXLocation = x;
-  hole.startYLocation = y;
-  hole.startZLocation = z;
-  hole.holeTime = time;
-  return hole;
+  return testing::hole("B", "1").at(x, y, z).time(time);
 }
 
 double orientation(const auto& t) {

@@ -160,11 +160,11 @@ TEST(ModeRules, TurningOnShowsTheValueTheModeEditsAndAsksForItsEffects) {
   };
   for (const auto& c : cases) {
     AppState state;
-    state.display.fill(false);
+    state.display = DisplayOptions::none();
     const ModeChange change = setModeSwitch(state, c.id, true);
-    for (std::size_t d = 0; d < kDisplayOptionCount; ++d) {
-      EXPECT_EQ(state.display[d], c.shows && static_cast<std::size_t>(*c.shows) == d)
-          << modeRow(c.id).control << " display " << d;
+    for (const DisplayOptionInfo& row : displayOptionTable()) {
+      EXPECT_EQ(state.display[row.option], c.shows == row.option)
+          << modeRow(c.id).control << " " << row.id;
     }
     EXPECT_EQ(change.refresh, c.refresh) << modeRow(c.id).control;
     EXPECT_EQ(change.refreshEvenWhenEmpty, c.refreshEvenWhenEmpty) << modeRow(c.id).control;

@@ -6,21 +6,18 @@
 #include <random>
 #include <set>
 
+#include "support/hole_builder.h"
+
 namespace pelta {
 namespace {
 
-BlastHole tie(std::string blast, std::string id, std::string from, std::int64_t delay) {
-  BlastHole h;
-  h.entityName = std::move(blast);
-  h.holeID = std::move(id);
-  h.fromHoleID = std::move(from);
-  h.timingDelayMilliseconds = delay;
-  return h;
+BlastHole tie(std::string_view blast, std::string_view id, std::string_view from,
+              std::int64_t delay) {
+  return testing::hole(blast, id).tiedFrom(from, delay);
 }
 
-BlastHole start(std::string blast, std::string id, std::int64_t delay) {
-  std::string key = combinedHoleID(blast, id);
-  return tie(std::move(blast), std::move(id), std::move(key), delay);
+BlastHole start(std::string_view blast, std::string_view id, std::int64_t delay) {
+  return testing::hole(blast, id).startHole(delay);
 }
 
 struct TimingOutcome {

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include "pelta_version.h"
+#include "support/display_toggles.h"
 #include "support/temp_dir.h"
 #include "ui/application.h"
 #include "ui/dark_look.h"
@@ -89,6 +91,39 @@ TEST(MainWindow, DisplayTogglesTopBarAndSlidersReachTheController) {
   interval->setValue(interval->value() + 2);  // two steps of 5 ms
   EXPECT_EQ(w.controller().state().intervalAmount, 110);
   EXPECT_EQ(w.find<QLabel>("intervalSliderLabel")->text(), "Interval : 110ms");
+}
+
+// Each toggle under the plan view carries the control id of what its tool tip names,
+// starts as the bar starts, and switches that option and no other.
+TEST(MainWindow, EachDisplayToggleSwitchesTheOptionItsToolTipNames) {
+  Window w;
+  QLayout* bar = w.find<QWidget>("displayBar")->layout();
+  std::vector<QPushButton*> toggles;
+  for (int i = 0; i < bar->count(); ++i) {
+    if (auto* button = qobject_cast<QPushButton*>(bar->itemAt(i)->widget())) {
+      toggles.push_back(button);
+    }
+  }
+  ASSERT_EQ(toggles.size(), std::size(testing::kExpectedToggles));
+  const AppState& state = w.controller().state();
+  for (std::size_t i = 0; i < toggles.size(); ++i) {
+    const testing::ExpectedToggle& expected = testing::kExpectedToggles[i];
+    QPushButton* toggle = toggles[i];
+    SCOPED_TRACE(std::string(expected.toolTip));
+    EXPECT_EQ(toggle->toolTip().toStdString(), expected.toolTip);
+    EXPECT_EQ(toggle->objectName().toStdString(), expected.id);
+    EXPECT_EQ(toggle->text().toStdString(), expected.symbol);
+    EXPECT_EQ(toggle->isChecked(), expected.onAtStart);
+    const DisplayOptionInfo* row = findDisplayOption(expected.id);
+    ASSERT_NE(row, nullptr);
+    const DisplayOptions before = state.display;
+    DisplayOptions switched = before;
+    switched[row->option] = !before[row->option];
+    toggle->click();
+    EXPECT_TRUE(state.display == switched);
+    toggle->click();
+    EXPECT_TRUE(state.display == before);
+  }
 }
 
 TEST(MainWindow, TheThemeToggleIsRememberedAndRestoredAtStart) {

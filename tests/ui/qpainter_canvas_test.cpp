@@ -13,11 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "support/hole_builder.h"
 #include "ui/plan_image.h"
 #include "view/render_pass.h"
 
 namespace pelta {
 namespace {
+
+using testing::hole;
 
 QImage blank(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -36,19 +39,6 @@ std::string edgeName(std::size_t number) {
   std::string name = std::to_string(number);
   name.insert(name.begin(), 'E');
   return name;
-}
-
-BlastHole hole(const char* id, double x, double y, double diameter = 115) {
-  BlastHole h;
-  h.entityName = "P";
-  h.holeID = id;
-  h.startXLocation = h.endXLocation = x;
-  h.startYLocation = h.endYLocation = y;
-  h.startZLocation = 100;
-  h.endZLocation = 90;
-  h.holeDiameter = diameter;
-  deriveHoleGeometry(h);
-  return h;
 }
 
 TEST(QPainterCanvas, LabelsAreArialOrItsMetricTwinWithArialsWidths) {
@@ -116,7 +106,7 @@ TEST(QPainterCanvas, PlainTextDrawsAsQtLaysItOutAndOtherTextStillDraws) {
 }
 
 TEST(QPainterCanvas, DrawsTheHoleTheCountAndTheBackgroundOfEitherTheme) {
-  const HoleList points = {hole("1", 0, 0)};
+  const HoleList points = {hole("P", "1").at(0, 0, 100).vertical(10).diameter(115)};
   for (const bool dark : {false, true}) {
     Scene scene;
     scene.points = points;
@@ -206,14 +196,15 @@ TEST(QPainterCanvas, SkippingHolesOffTheSurfaceChangesNoPixel) {
     std::string id = "H";
     id += std::to_string(i);
     if (i % 7 == 0) id += "-with-a-long-name";
-    BlastHole h = hole(id.c_str(), distant ? far(random) : near(random),
-                       distant ? far(random) : near(random), i % 5 == 0 ? 311 : 115);
-    h.endXLocation += near(random) / 20;
-    h.endYLocation += near(random) / 20;
-    h.endZLocation -= 5;
-    deriveHoleGeometry(h);
-    h.measuredComment = i % 3 == 0 ? "wet hole, redrill" : "ok";
-    points.push_back(h);
+    const double x = distant ? far(random) : near(random);
+    const double y = distant ? far(random) : near(random);
+    const double toeX = x + near(random) / 20;
+    const double toeY = y + near(random) / 20;
+    points.push_back(hole("P", id)
+                         .at(x, y, 100)
+                         .toe(toeX, toeY, 85)
+                         .diameter(i % 5 == 0 ? 311 : 115)
+                         .comment(i % 3 == 0 ? "wet hole, redrill" : "ok"));
   }
   // And holes just beyond each edge of the 320 by 240 surface (91.4 by 68.6 m at
   // 3.5 pixels per metre), whose labels may or may not reach in.
@@ -224,12 +215,11 @@ TEST(QPainterCanvas, SkippingHolesOffTheSurfaceChangesNoPixel) {
                                {45.7 + outside, along / 2},
                                {along, 34.3 + outside},
                                {along, -34.3 - outside}}) {
-      BlastHole h = hole(edgeName(points.size()).c_str(), x, y);
-      h.endXLocation -= 1;
-      h.endZLocation -= 5;
-      deriveHoleGeometry(h);
-      h.measuredComment = "a comment long enough to cross";
-      points.push_back(h);
+      points.push_back(hole("P", edgeName(points.size()))
+                           .at(x, y, 100)
+                           .toe(x - 1, y, 85)
+                           .diameter(115)
+                           .comment("a comment long enough to cross"));
     }
   }
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -263,7 +253,7 @@ TEST(QPainterCanvas, SkippingHolesOffTheSurfaceChangesNoPixel) {
       const auto& list = shown[configuration];
       const bool listed = std::find(list.begin(), list.end(), info.id) != list.end();
       // The first list shows everything, the second all but ties, the others only those.
-      scene.display.*info.flag = configuration == 0 || (configuration == 1 ? !listed : listed);
+      scene.display[info.option] = configuration == 0 || (configuration == 1 ? !listed : listed);
     }
     QImage skipping = blank(320, 240);
     QImage everything = blank(320, 240);

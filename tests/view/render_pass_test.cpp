@@ -8,8 +8,8 @@
 
 #include "formats/hole_csv.h"
 #include "model/number_text.h"
+#include "support/render_support.h"
 #include "view/legends.h"
-#include "view/render_test_support.h"
 #include "view/theme.h"
 
 namespace pelta {
@@ -141,40 +141,40 @@ TEST(HoleGlyphs, OnlyAnAngledHoleHasATrackUnderItsToeAndGlyph) {
 // --- Labels -----------------------------------------------------------------------
 
 struct LabelCase {
-  bool DisplayOptions::*option;
+  DisplayOption option;
   void (*set)(BlastHole&);
   const char* text;
 };
 
 TEST(HoleLabels, TextsAreRoundedHalfAwayFromZeroOnTheStoredValue) {
   const LabelCase cases[] = {
-      {&DisplayOptions::display3, [](BlastHole& h) { h.holeAngle = 2.5; }, "3"},
-      {&DisplayOptions::display4, [](BlastHole& h) { h.holeAngle = 2.5; }, "87"},
-      {&DisplayOptions::display4, [](BlastHole& h) { h.holeAngle = 2.4; }, "88"},
-      {&DisplayOptions::display5, [](BlastHole& h) { h.holeBearing = 359.96; }, "360.0"},
-      {&DisplayOptions::display5, [](BlastHole& h) { h.holeBearing = 0.05; }, "0.1"},
-      {&DisplayOptions::display2, [](BlastHole& h) { h.holeLengthCalculated = 12; }, "12.0"},
-      {&DisplayOptions::display2A, [](BlastHole& h) { h.holeDiameter = 2.5; }, "3"},
-      {&DisplayOptions::display2A, [](BlastHole& h) { h.holeDiameter = 0; }, "0"},
-      {&DisplayOptions::display9, [](BlastHole& h) { h.startXLocation = 0.125; }, "0.13"},
+      {DisplayOption::display3, [](BlastHole& h) { h.holeAngle = 2.5; }, "3"},
+      {DisplayOption::display4, [](BlastHole& h) { h.holeAngle = 2.5; }, "87"},
+      {DisplayOption::display4, [](BlastHole& h) { h.holeAngle = 2.4; }, "88"},
+      {DisplayOption::display5, [](BlastHole& h) { h.holeBearing = 359.96; }, "360.0"},
+      {DisplayOption::display5, [](BlastHole& h) { h.holeBearing = 0.05; }, "0.1"},
+      {DisplayOption::display2, [](BlastHole& h) { h.holeLengthCalculated = 12; }, "12.0"},
+      {DisplayOption::display2A, [](BlastHole& h) { h.holeDiameter = 2.5; }, "3"},
+      {DisplayOption::display2A, [](BlastHole& h) { h.holeDiameter = 0; }, "0"},
+      {DisplayOption::display9, [](BlastHole& h) { h.startXLocation = 0.125; }, "0.13"},
       // 1.005 is stored a little below 1.005.
-      {&DisplayOptions::display9, [](BlastHole& h) { h.startXLocation = 1.005; }, "1.00"},
-      {&DisplayOptions::display10, [](BlastHole& h) { h.startYLocation = -2.5; }, "-2.50"},
-      {&DisplayOptions::display11, [](BlastHole& h) { h.startZLocation = 312.5; }, "312.50"},
-      {&DisplayOptions::display6A, [](BlastHole& h) { h.holeTime.reset(); }, "null"},
-      {&DisplayOptions::display6A, [](BlastHole& h) { h.holeTime = 67; }, "67"},
-      {&DisplayOptions::display13, [](BlastHole& h) { h.measuredLength = 12.5; }, "12.5"},
-      {&DisplayOptions::display13, [](BlastHole& h) { h.measuredLength = 0; }, "0"},
-      {&DisplayOptions::display14, [](BlastHole& h) { h.measuredMass = 1e-7; }, "1e-7"},
-      {&DisplayOptions::display12, [](BlastHole& h) { h.holeType = "Buffer"; }, "Buffer"},
-      {&DisplayOptions::display15, [](BlastHole& h) { h.measuredComment = "wet"; }, "wet"},
-      {&DisplayOptions::display1, [](BlastHole& h) { h.holeID = "A12"; }, "A12"},
+      {DisplayOption::display9, [](BlastHole& h) { h.startXLocation = 1.005; }, "1.00"},
+      {DisplayOption::display10, [](BlastHole& h) { h.startYLocation = -2.5; }, "-2.50"},
+      {DisplayOption::display11, [](BlastHole& h) { h.startZLocation = 312.5; }, "312.50"},
+      {DisplayOption::display6A, [](BlastHole& h) { h.holeTime.reset(); }, "null"},
+      {DisplayOption::display6A, [](BlastHole& h) { h.holeTime = 67; }, "67"},
+      {DisplayOption::display13, [](BlastHole& h) { h.measuredLength = 12.5; }, "12.5"},
+      {DisplayOption::display13, [](BlastHole& h) { h.measuredLength = 0; }, "0"},
+      {DisplayOption::display14, [](BlastHole& h) { h.measuredMass = 1e-7; }, "1e-7"},
+      {DisplayOption::display12, [](BlastHole& h) { h.holeType = "Buffer"; }, "Buffer"},
+      {DisplayOption::display15, [](BlastHole& h) { h.measuredComment = "wet"; }, "wet"},
+      {DisplayOption::display1, [](BlastHole& h) { h.holeID = "A12"; }, "A12"},
   };
   for (const LabelCase& c : cases) {
     HoleList points = {verticalHole("1", 0, 0)};
     c.set(points[0]);
     Scene scene = sceneOf(points);
-    scene.display.*c.option = true;
+    scene.display[c.option] = true;
     const RecordingCanvas canvas = draw(scene);
     EXPECT_EQ(texts(canvas), (std::vector<std::string>{"Holes Displayed: 1", c.text}))
         << "expected " << c.text;
@@ -191,10 +191,12 @@ TEST(HoleLabels, AnchorsAlignmentColoursAndOrder) {
   hole.measuredComment = "ok";
   hole.holeTime = 25;
   Scene scene = sceneOf(points);
-  for (const DisplayOptionInfo& info : displayOptionTable()) scene.display.*info.flag = true;
-  scene.display.display5A = scene.display.display6 = false;  // no tie here
-  scene.display.display8 = scene.display.display8A = scene.display.display8B = false;
-  scene.display.display8C = false;
+  for (const DisplayOptionInfo& info : displayOptionTable()) scene.display[info.option] = true;
+  scene.display[DisplayOption::display5A] = scene.display[DisplayOption::display6] =
+      false;  // no tie here
+  scene.display[DisplayOption::display8] = scene.display[DisplayOption::display8A] =
+      scene.display[DisplayOption::display8B] = false;
+  scene.display[DisplayOption::display8C] = false;
   const RecordingCanvas canvas = draw(scene);
   const std::vector<CanvasCall> labels = callsOfKind(canvas, Kind::Text);
   ASSERT_EQ(labels.size(), 15u);  // the count, drawn before the (last) hole, and 14 labels
@@ -248,8 +250,9 @@ TEST(HoleLabels, LabelsNeedAFontSizeAboveThreePixels) {
     points[1].fromHoleID = "P:::1";
     Scene scene = sceneOf(points);
     scene.view.currentFontSize = c.fontSize;
-    scene.display.display1 = scene.display.display6 = scene.display.display9 = true;
-    scene.display.display5A = true;
+    scene.display[DisplayOption::display1] = scene.display[DisplayOption::display6] =
+        scene.display[DisplayOption::display9] = true;
+    scene.display[DisplayOption::display5A] = true;
     const RecordingCanvas canvas = draw(scene);
     std::vector<int> sizes;
     for (const CanvasCall& call : callsOfKind(canvas, Kind::Text)) {
@@ -272,7 +275,7 @@ TEST(Ties, AStartHoleGetsAHouseUnderItsCollarAndItsDelayBesideIt) {
   points[0].fromHoleID = "P:::1";
   points[0].timingDelayMilliseconds = 17;
   Scene scene = sceneOf(points);
-  scene.display.display5A = scene.display.display6 = true;
+  scene.display[DisplayOption::display5A] = scene.display[DisplayOption::display6] = true;
   const RecordingCanvas canvas = draw(scene);
   const std::vector<CanvasCall> strokes = callsOfKind(canvas, Kind::StrokePath);
   ASSERT_EQ(strokes.size(), 2u);
@@ -309,7 +312,7 @@ TEST(Ties, ATieEndsInAHeadOnItsHoleWithTheDelayAlongIt) {
   points[1].timingDelayMilliseconds = 42;
   points[1].colourHexDecimal = "#00FF00";
   Scene scene = sceneOf(points);
-  scene.display.display5A = scene.display.display6 = true;
+  scene.display[DisplayOption::display5A] = scene.display[DisplayOption::display6] = true;
   const RecordingCanvas canvas = draw(scene);
   const Colour green{0, 255, 0};
   // Collars (500, 400) and (515.5, 420.5) cut to whole pixels.
@@ -348,7 +351,7 @@ TEST(Ties, TheSourceIsTheFirstHoleOfThatNameAndAMissingSourceDrawsNothing) {
   points[3].fromHoleID = "P:::9";  // not loaded
   points[4].fromHoleID = "Q:::1:::extra";
   Scene scene = sceneOf(points);
-  scene.display.display5A = scene.display.display6 = true;
+  scene.display[DisplayOption::display5A] = scene.display[DisplayOption::display6] = true;
   const RecordingCanvas canvas = draw(scene);
   std::vector<std::vector<PathStep>> tieLines;
   for (const CanvasCall& call : callsOfKind(canvas, Kind::StrokePath)) {
@@ -369,7 +372,7 @@ TEST(Ties, AnUnreadableTieColourIsDrawnInTheThemesOutlineColour) {
     points[1].colourHexDecimal = "not a colour";
     Scene scene = sceneOf(points);
     scene.dark = dark;
-    scene.display.display5A = true;
+    scene.display[DisplayOption::display5A] = true;
     const RecordingCanvas canvas = draw(scene);
     const std::vector<CanvasCall> heads = callsOfKind(canvas, Kind::FillPath);
     ASSERT_EQ(heads.size(), 1u);
@@ -491,8 +494,9 @@ TEST(RenderPass, LayersComeInOrder) {
   const std::vector<std::vector<ContourSegment>> contours = {{{{0, 0}, {5, 5}}}};
   const std::vector<DirectionArrow> arrows = {{1, 1, 3, 1, "goldenrod", 2}};
   Scene scene = sceneOf(points);
-  scene.display.display8 = scene.display.display8A = scene.display.display8B = true;
-  scene.display.display8C = true;
+  scene.display[DisplayOption::display8] = scene.display[DisplayOption::display8A] =
+      scene.display[DisplayOption::display8B] = true;
+  scene.display[DisplayOption::display8C] = true;
   scene.contourLinesArray = contours;
   scene.directionArrows = arrows;
   const RecordingCanvas canvas = draw(scene);
@@ -525,7 +529,7 @@ TEST(RenderPass, LayersComeInOrder) {
 TEST(RenderPass, FirstMovementArrowTakesItsSizeFromTheSlider) {
   const std::vector<DirectionArrow> arrows = {{0, 0, -2, 0, "goldenrod", 2}};
   Scene scene = sceneOf({});
-  scene.display.display8C = true;
+  scene.display[DisplayOption::display8C] = true;
   scene.directionArrows = arrows;
   scene.sliders.firstMovementSize = 4;  // W = 4 / 4 * 5 = 5
   const RecordingCanvas canvas = draw(scene);
@@ -555,8 +559,9 @@ TEST(RenderPass, TheThemeChoosesEveryColour) {
     points[0].fromHoleID = "P:::1";
     Scene scene = sceneOf(points);
     scene.dark = dark;
-    scene.display.display1 = scene.display.display2 = scene.display.display3 = true;
-    scene.display.display8A = true;
+    scene.display[DisplayOption::display1] = scene.display[DisplayOption::display2] =
+        scene.display[DisplayOption::display3] = true;
+    scene.display[DisplayOption::display8A] = true;
     const RecordingCanvas canvas = draw(scene);
     EXPECT_EQ(canvas.calls()[0].colour, theme.background);
     const std::vector<CanvasCall> circles = callsOfKind(canvas, Kind::Circle);
@@ -670,7 +675,7 @@ TEST(RenderPass, SkipsOnlyHolesNoMarkOfWhichReachesTheSurface) {
   points[4].fromHoleID = "P:::far";
   points[5].endYLocation = 70;
   Scene scene = sceneOf(points);
-  scene.display.display1 = scene.display.display5A = true;
+  scene.display[DisplayOption::display1] = scene.display[DisplayOption::display5A] = true;
   DrawResult skipping;
   const RecordingCanvas canvas = draw(scene, &skipping);
   // The label of "below" rises into view; "east" is reached by its tie.

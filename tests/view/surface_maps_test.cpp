@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/render_support.h"
 #include "view/render_pass.h"
-#include "view/render_test_support.h"
 #include "view/theme.h"
 
 namespace pelta {
@@ -50,7 +50,7 @@ TEST(SlopeMap, EachTriangleIsOutlinedInItsGreyThenFilledInItsBandAndLabelled) {
       {{{40, 0, 0, 0}, {40, 10, 2, 0}, {50, 0, 0, 0}}},
   });
   Scene scene = mapScene(triangles);
-  scene.display.display8A = true;
+  scene.display[DisplayOption::display8A] = true;
   RecordingCanvas canvas;
   drawData(canvas, scene);
   const std::vector<CanvasCall>& calls = canvas.calls();
@@ -93,7 +93,7 @@ TEST(ReliefMap, TrianglesWithoutAReliefAreLeftOut) {
       {{{40, 0, 0, 0}, {40, 10, 0, 354}, {50, 0, 0, 0}}},
   });
   Scene scene = mapScene(triangles);
-  scene.display.display8B = true;
+  scene.display[DisplayOption::display8B] = true;
   scene.dark = true;
   RecordingCanvas canvas;
   drawData(canvas, scene);
@@ -114,7 +114,7 @@ TEST(ReliefMap, TrianglesWithoutAReliefAreLeftOut) {
 TEST(SurfaceMaps, TheReliefMapAndItsLegendLieOverTheSlopeMapAndItsLegend) {
   const SurfaceTriangles triangles = trianglesOf({{{{0, 0, 0, 0}, {0, 10, 1, 0}, {10, 0, 0, 50}}}});
   Scene scene = mapScene(triangles);
-  scene.display.display8A = scene.display.display8B = true;
+  scene.display[DisplayOption::display8A] = scene.display[DisplayOption::display8B] = true;
   RecordingCanvas canvas;
   drawData(canvas, scene);
   std::vector<std::string> order;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "view/render_test_support.h"
+#include "support/render_support.h"
 
 namespace pelta {
 namespace {
@@ -71,7 +71,7 @@ TEST(TieSources, APassKeepingThemDrawsWhatAFreshPassDraws) {
   TieSources kept;
   const auto drawn = [&](TieSources* sources) {
     Scene scene = sceneOf(points);
-    scene.display.display5A = true;
+    scene.display[DisplayOption::display5A] = true;
     scene.tieSources = sources;
     RecordingCanvas canvas;
     drawData(canvas, scene);

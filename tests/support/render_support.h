@@ -1,11 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "model/blast_hole.h"
+#include "support/hole_builder.h"
 #include "view/recording_canvas.h"
 #include "view/render_pass.h"
 
@@ -28,23 +31,12 @@ namespace pelta::testing {
 // A hole from collar and toe, with its geometry derived as the readers do.
 inline BlastHole makeHole(std::string id, double x, double y, double z, double toeX, double toeY,
                           double toeZ, double diameter, std::string blast = "P") {
-  BlastHole hole;
-  hole.entityName = blast;
-  hole.holeID = id;
-  hole.startXLocation = x;
-  hole.startYLocation = y;
-  hole.startZLocation = z;
-  hole.endXLocation = toeX;
-  hole.endYLocation = toeY;
-  hole.endZLocation = toeZ;
-  hole.holeDiameter = diameter;
-  deriveHoleGeometry(hole);
-  return hole;
+  return hole(blast, id).at(x, y, z).toe(toeX, toeY, toeZ).diameter(diameter);
 }
 
 // A vertical 10 m hole of 115 mm.
 inline BlastHole verticalHole(std::string id, double x, double y, std::string blast = "P") {
-  return makeHole(std::move(id), x, y, 100, x, y, 90, 115, std::move(blast));
+  return hole(blast, id).at(x, y, 100).vertical(10).diameter(115);
 }
 
 // A 1000 by 800 surface looking at (0, 0) at the start scale, nothing shown.
@@ -53,7 +45,7 @@ inline Scene sceneOf(const HoleList& points) {
   scene.points = points;
   scene.view.surfaceWidth = 1000;
   scene.view.surfaceHeight = 800;
-  scene.display.display1 = false;
+  scene.display = DisplayOptions::none();
   return scene;
 }
 
