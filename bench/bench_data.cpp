@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <random>
 
+#include "formats/hole_csv.h"
+
 namespace pelta::bench {
 
 std::string makeFourteenColumnFile(int rows, int holesPerRow) {
@@ -36,6 +38,15 @@ std::string makeFourteenColumnFile(int rows, int holesPerRow) {
     }
   }
   return text;
+}
+
+const HoleList& quarterMillionHoles() {
+  static const HoleList points = [] {
+    HoleList list;
+    readHoleCSV(makeFourteenColumnFile(1000, 250), "", list);
+    return list;
+  }();
+  return points;
 }
 
 }  // namespace pelta::bench

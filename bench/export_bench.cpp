@@ -13,14 +13,7 @@
 namespace pelta::bench {
 namespace {
 
-const HoleList& holes() {
-  static const HoleList points = [] {
-    HoleList list;
-    readHoleCSV(makeFourteenColumnFile(1000, 250), "", list);
-    return list;
-  }();
-  return points;
-}
+const HoleList& holes() { return quarterMillionHoles(); }
 
 void BM_ExportBaseline14ColumnCSV(benchmark::State& state) {
   for (auto _ : state) {

@@ -2,8 +2,8 @@
 // splits the bytes and reads the numbers.
 
 #include <benchmark/benchmark.h>
-#include <fast_float/fast_float.h>
 
+#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -28,7 +28,7 @@ struct PlainHole {
   double values[7];
 };
 
-// Baseline: split lines and fields, parse the seven numeric fields with fast_float.
+// Baseline: split lines and fields, parse the seven numeric fields with std::from_chars.
 void BM_ReadBaseline(benchmark::State& state) {
   const std::string& text = fileText();
   for (auto _ : state) {
@@ -54,7 +54,7 @@ void BM_ReadBaseline(benchmark::State& state) {
         PlainHole hole;
         for (int i = 0; i < 7; ++i) {
           const std::string_view field = fields[3 + i];
-          fast_float::from_chars(field.data(), field.data() + field.size(), hole.values[i]);
+          std::from_chars(field.data(), field.data() + field.size(), hole.values[i]);
         }
         holes.push_back(hole);
       }

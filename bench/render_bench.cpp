@@ -5,7 +5,9 @@
 //       antialiased drawEllipse and one drawText per hole;
 //   (b) 250,000 holes of which about 2,000 are in view, against the pass over the
 //       holes in view alone;
-//   (c) 10,000 holes with every per-hole label on, against the baseline of (a).
+//   (c) 10,000 holes with every per-hole label on, against the baseline of (a);
+//   (d) the pass of (b) halfway through the playback, 125,000 holes highlighted,
+//       against (b): the set of fired holes is built on every tick.
 
 #include <benchmark/benchmark.h>
 
@@ -254,6 +256,24 @@ void BM_Pass_IdsAndTies_CollarsInViewAlone(benchmark::State& state) {
   runPass(state, withTies(sceneFor(data.inView, data.view)), data.inView.size());
 }
 BENCHMARK(BM_Pass_IdsAndTies_CollarsInViewAlone)->Unit(benchmark::kMillisecond);
+
+// (d) Every other hole fired.
+void BM_Pass_Ids_PlaybackHalfway_250000(benchmark::State& state) {
+  ensureApplication();
+  const QuarterMillion& data = quarterMillion();
+  static const std::vector<HoleName> fired = [&] {
+    std::vector<HoleName> names;
+    for (std::size_t i = 0; i < data.points.size(); i += 2) {
+      names.push_back({data.points[i].entityName, data.points[i].holeID});
+    }
+    return names;
+  }();
+  Scene scene = sceneFor(data.points, data.view);
+  scene.isPlaying = true;
+  scene.timingWindowHolesSelected = fired;
+  runPass(state, scene, data.points.size());
+}
+BENCHMARK(BM_Pass_Ids_PlaybackHalfway_250000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pelta::bench

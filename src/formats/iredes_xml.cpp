@@ -1,7 +1,7 @@
 #include "formats/iredes_xml.h"
 
 #include <algorithm>
-#include <array>
+#include <boost/crc.hpp>
 #include <cstdio>
 #include <ctime>
 #include <numeric>
@@ -16,28 +16,6 @@ namespace pelta {
 namespace {
 
 constexpr std::string_view kWebPage = "https://pelta2d.app";
-
-// Slicing-by-8 tables: table[0] is the bytewise CRC table, table[k] advances a byte
-// through k further zero bytes.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-
-constexpr CrcTables makeCrcTables() {
-  CrcTables tables{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-    tables[0][n] = c;
-  }
-  for (std::size_t k = 1; k < 8; ++k) {
-    for (std::size_t n = 0; n < 256; ++n) {
-      const std::uint32_t previous = tables[k - 1][n];
-      tables[k][n] = (previous >> 8) ^ tables[0][previous & 0xFFU];
-    }
-  }
-  return tables;
-}
-
-constexpr CrcTables kCrcTables = makeCrcTables();
 
 // Element text as XML can carry it: the markup characters become references, and
 // the few characters XML 1.0 does not allow at all (C0 controls other than tab,
@@ -189,43 +167,27 @@ std::optional<IREDESChecksum> iredesChecksumFromName(std::string_view name) {
 }
 
 std::uint32_t crc32(std::string_view text) {
-  const auto& table = kCrcTables[0];
-  std::uint32_t crc = 0xFFFFFFFFU;
-  // Only the low byte of each UTF-16 code unit counts.
-  const auto addUnit = [&](char16_t unit) {
-    crc = (crc >> 8) ^ table[(crc ^ static_cast<std::uint32_t>(unit)) & 0xFFU];
-  };
-  const auto byteAt = [&](std::size_t i) {
-    return static_cast<std::uint64_t>(static_cast<unsigned char>(text[i]));
-  };
+  // CRC-32 with no final inversion (JAMCRC).
+  boost::crc_optimal<32, 0x04C11DB7, 0xFFFFFFFF, 0, true, true> crc;
   std::size_t i = 0;
   while (i < text.size()) {
-    // An ASCII byte is its own code unit: eight of them at a time.
-    while (i + 8 <= text.size()) {
-      std::uint64_t word = 0;
-      for (std::size_t k = 0; k < 8; ++k) word |= byteAt(i + k) << (8 * k);
-      if ((word & 0x8080808080808080U) != 0) break;
-      word ^= crc;
-      crc = kCrcTables[7][word & 0xFFU] ^ kCrcTables[6][(word >> 8) & 0xFFU] ^
-            kCrcTables[5][(word >> 16) & 0xFFU] ^ kCrcTables[4][(word >> 24) & 0xFFU] ^
-            kCrcTables[3][(word >> 32) & 0xFFU] ^ kCrcTables[2][(word >> 40) & 0xFFU] ^
-            kCrcTables[1][(word >> 48) & 0xFFU] ^ kCrcTables[0][word >> 56];
-      i += 8;
-    }
-    if (i >= text.size()) break;
-    if (byteAt(i) < 0x80) {
-      addUnit(static_cast<char16_t>(byteAt(i)));
-      ++i;
-      continue;
-    }
-    // Other characters through their UTF-16 code units. A run of non-ASCII bytes
-    // holds whole UTF-8 sequences, as no sequence contains an ASCII byte.
-    std::size_t end = i;
-    while (end < text.size() && byteAt(end) >= 0x80) ++end;
-    forEachUtf16CodeUnit(text.substr(i, end - i), addUnit);
+    // An ASCII byte is its own code unit.
+    const auto otherBytes =
+        std::find_if(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const auto asciiEnd = static_cast<std::size_t>(otherBytes - text.begin());
+    crc.process_bytes(text.data() + i, asciiEnd - i);
+    // Other characters through their UTF-16 code units, of which only the low byte
+    // counts. A run of non-ASCII bytes holds whole UTF-8 sequences, as no sequence
+    // contains an ASCII byte.
+    std::size_t end = asciiEnd;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+    forEachUtf16CodeUnit(text.substr(asciiEnd, end - asciiEnd), [&](char16_t unit) {
+      crc.process_byte(static_cast<unsigned char>(unit));
+    });
     i = end;
   }
-  return crc;
+  return crc.checksum();
 }
 
 std::string iredesTimeStamp(int year, int month, int day, int hour, int minute, int second) {

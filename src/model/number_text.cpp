@@ -1,7 +1,5 @@
 #include "model/number_text.h"
 
-#include <fast_float/fast_float.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -100,6 +98,36 @@ bool isWhiteSpaceAscii(unsigned char c) {
   return c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x20;
 }
 
+// Whether a decimal number (digits, point, exponent) that does not fit a double is too
+// large rather than too small. The power of ten of its first non-zero digit decides:
+// such a number is either beyond 1e308 or below 1e-323. The exponent is capped, as
+// its digits may be many.
+bool beyondLargest(const char* p, const char* end) {
+  std::int64_t scale = 0;
+  bool afterPoint = false;
+  bool leadingZero = true;
+  for (; p != end && (isDigit(*p) || *p == '.'); ++p) {
+    if (*p == '.') {
+      afterPoint = true;
+    } else if (leadingZero && *p == '0') {
+      if (afterPoint) --scale;
+    } else {
+      leadingZero = false;
+      if (!afterPoint) ++scale;
+    }
+  }
+  if (p != end) {  // the exponent: 'e' or 'E', a sign, digits
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    std::int64_t exponent = 0;
+    for (; p != end; ++p)
+      exponent = std::min<std::int64_t>(exponent * 10 + (*p - '0'), 1'000'000'000);
+    scale += negative ? -exponent : exponent;
+  }
+  return scale > 0;
+}
+
 }  // namespace
 
 std::size_t leadingWhiteSpaceLength(std::string_view text) {
@@ -190,8 +218,14 @@ double readLeadingDecimal(std::string_view field) {
   // parser below from reading "inf", "nan" or a second sign.
   if (p == end || !(isDigit(*p) || (*p == '.' && p + 1 != end && isDigit(p[1])))) return notANumber;
   double value = 0;
-  const auto result = fast_float::from_chars(p, end, value);
-  if (result.ec != std::errc() || !std::isfinite(value)) return notANumber;
+  const auto result = std::from_chars(p, end, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too small for a double reads as zero, too large as not a number.
+    if (beyondLargest(p, result.ptr)) return notANumber;
+    value = 0;
+  } else if (result.ec != std::errc()) {
+    return notANumber;
+  }
   return negative ? -value : value;
 }
 

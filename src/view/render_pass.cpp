@@ -1,13 +1,11 @@
 #include "view/render_pass.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 
 #include "model/number_text.h"
 #include "view/hole_glyphs.h"
-#include "view/hole_key_index.h"
 #include "view/legends.h"
 #include "view/surface_maps.h"
 #include "view/theme.h"
@@ -82,38 +80,6 @@ bool finite(const SurfacePoint& p) { return std::isfinite(p.x) && std::isfinite(
 
 // Whether the hole's length shows as 0.0 with one decimal: a collar point.
 bool lengthShowsZero(double length) { return std::fabs(length) < 0.05; }
-
-// A set of holes named by blast and hole ID.
-class HoleNameSet {
- public:
-  explicit HoleNameSet(std::span<const HoleName> names) : names_(names) {
-    if (names.empty()) return;
-    const std::size_t capacity = std::bit_ceil(names.size() * 2);
-    slots_.assign(capacity, 0);
-    mask_ = capacity - 1;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      std::size_t slot = holeKeyHash(names[i].entityName, names[i].holeID) & mask_;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask_;
-      slots_[slot] = i + 1;
-    }
-  }
-  bool empty() const { return names_.empty(); }
-  bool contains(const BlastHole& hole) const {
-    if (names_.empty()) return false;
-    std::size_t slot = holeKeyHash(hole.entityName, hole.holeID) & mask_;
-    while (slots_[slot] != 0) {
-      const HoleName& name = names_[slots_[slot] - 1];
-      if (hole.holeID == name.holeID && hole.entityName == name.entityName) return true;
-      slot = (slot + 1) & mask_;
-    }
-    return false;
-  }
-
- private:
-  std::span<const HoleName> names_;
-  std::vector<std::size_t> slots_;
-  std::size_t mask_ = 0;
-};
 
 struct Box {
   double left;

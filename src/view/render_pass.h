@@ -11,6 +11,7 @@
 #include "model/blast_hole.h"
 #include "view/canvas.h"
 #include "view/display_options.h"
+#include "view/hole_name_set.h"
 #include "view/tie_sources.h"
 #include "view/view_state.h"
 
@@ -22,12 +23,6 @@ struct SliderValues {
   double toeSize = 0.5;          // toeSlider: toe circle radius, m
   double connScale = 3;          // connSlider: tie arrow size, m
   double firstMovementSize = 2;  // firstMovementSlider: first-movement arrow length, m
-};
-
-// A hole named by blast and hole ID, as selections and highlight sets match holes.
-struct HoleName {
-  std::string_view entityName;
-  std::string_view holeID;
 };
 
 // The caption a selected hole gets, from the mode that is on.

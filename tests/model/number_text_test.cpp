@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace pelta {
 namespace {
@@ -128,6 +132,102 @@ TEST(ReadLeadingDecimal, IsNotANumberWithoutLeadingDigits) {
         ",5"}) {
     EXPECT_TRUE(std::isnan(readLeadingDecimal(field))) << field;
   }
+}
+
+std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+TEST(ReadLeadingDecimal, ReadsTrickyNumbersToTheExactDouble) {
+  const std::string thousandZeros(1000, '0');
+  const struct {
+    std::string field;
+    double value;
+  } cases[] = {
+      {"0X1p3", 0},
+      {"0x", 0},
+      {"1e5x", 1e5},
+      {"+.5e1", 5},
+      {"\n\v\f\r 5", 5},
+      {"-1e-400", -0.0},
+      {"-0.0e-5", -0.0},
+      {"1E+0300", 1e300},
+      {"1e-0", 1},
+      {"1e00000000000000000000000000000001", 10},
+      {"0e999999999", 0},
+      {"0.0000000000000000000000000000001e31", 1},
+      {"1000000000000000000000000000000e-330", 1e-300},
+      {"0.000001e-99999999999999999999", 0},
+      {"1" + thousandZeros + "e-1000", 1},
+      {"0." + thousandZeros + "1e1001", 1},
+      // Rounding: ties to even, and a far digit that breaks the tie.
+      {"9007199254740993", 9007199254740992.0},
+      {"9007199254740993.0000000000000000000001", 9007199254740994.0},
+      {"0.1000000000000000055511151231257827021181583404541015625", 0.1},
+      {"0.30000000000000004", 0.1 + 0.2},
+      // The ends of the range: denormals, the smallest normal, the largest double.
+      {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+      {"2.4703282292062328e-324", std::numeric_limits<double>::denorm_min()},
+      {"2.4703282292062327e-324", 0},
+      {"-2e-324", -0.0},
+      {"2.2250738585072011e-308", 2.2250738585072009e-308},
+      {"2.2250738585072012e-308", std::numeric_limits<double>::min()},
+      {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+      {"1.7976931348623158e308", std::numeric_limits<double>::max()},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(bitsOf(readLeadingDecimal(c.field)), bitsOf(c.value)) << c.field;
+
+  for (const char* field : {"inf", "-inf", "+infinity", "nan", "-nan(1)", "1.7976931348623159e308",
+                            "123456789e99999999999999999999"}) {
+    EXPECT_TRUE(std::isnan(readLeadingDecimal(field))) << field;
+  }
+}
+
+// Decimal numbers of every shape, with text after them, read as the C library reads
+// them: the nearest double, and not a number for what is too large for one.
+TEST(ReadLeadingDecimal, AgreesWithTheCLibraryOnRandomDecimals) {
+  const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+  ASSERT_NE(cLocale, locale_t{});
+  std::mt19937_64 random(11);
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto digits = [&](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text.push_back(static_cast<char>('0' + below(10)));
+    return text;
+  };
+  const char* const signs[] = {"", "", "-", "+"};
+  const char* const spaces[] = {"", "", " ", "\t  "};
+  const char* const tails[] = {"", "", " m", ",", "e", "E+", "abc", "#1", ".", ".5"};
+  for (int i = 0; i < 200000; ++i) {
+    std::string field = spaces[below(4)];
+    field += signs[below(4)];
+    const int lengths[] = {0, 1, 3, 8, 17, 19, 25, 40};
+    std::string whole = digits(lengths[below(8)]);
+    std::string fraction;
+    if (below(3) != 0) {
+      fraction.push_back('.');
+      fraction += digits(lengths[below(8)]);
+    }
+    if (whole.empty() && fraction.size() < 2) whole = digits(1 + below(3));
+    if (below(4) == 0) whole.insert(0, std::string(static_cast<std::size_t>(below(30)), '0'));
+    field += whole + fraction;
+    if (below(3) != 0) {
+      field += below(2) == 0 ? "e" : "E";
+      const int exponent = below(2) == 0 ? below(700) - 350 : below(60) - 30;
+      if (exponent >= 0 && below(2) == 0) field += "+";
+      field += std::to_string(exponent);
+    }
+    field += tails[below(10)];
+
+    double expected = strtod_l(field.c_str(), nullptr, cLocale);
+    if (std::isinf(expected)) expected = kNaN;
+    const double read = readLeadingDecimal(field);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(read)) << field;
+    } else {
+      ASSERT_EQ(bitsOf(read), bitsOf(expected)) << field;
+    }
+  }
+  freelocale(cLocale);
 }
 
 TEST(ReadLeadingDecimal, KeepsNegativeZero) {
