@@ -11,7 +11,7 @@ namespace pelta {
 
 // Reads the holes of a hole file's text into `points` (appending) and recomputes the
 // firing times of the whole list. Layouts without a blast name take `blastName`.
-void parseCSV(HoleList& points, std::string_view text, std::string_view blastName,
+void parseCSV(HoleStore& points, std::string_view text, std::string_view blastName,
               const DiagnosticSink& diagnostics = writeDiagnosticToStderr);
 
 // Asks for a blast name until the answer is not empty after trimming, showing the

@@ -1,0 +1,3 @@
+#include "model/hole_store.h"
+
+#include <gtest/gtest.h>
