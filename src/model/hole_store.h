@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -165,6 +166,12 @@ class HoleStore {
   template <typename Write>
   std::invoke_result_t<Write&, HoleList&> writeHoleTimes(Write&& write) {
     ++timesRevision_;
+    // The list's structure is the store's to keep.
+    struct SizeKept {
+      const HoleList& list;
+      std::size_t size;
+      ~SizeKept() { assert(list.size() == size); }
+    } kept{points_, points_.size()};
     return write(points_);
   }
 
