@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <random>
 
+#include "formats/hole_csv.h"
+
 namespace pelta::bench {
 
 std::string makeFourteenColumnFile(int rows, int holesPerRow) {
@@ -36,6 +38,12 @@ std::string makeFourteenColumnFile(int rows, int holesPerRow) {
     }
   }
   return text;
+}
+
+HoleList readFourteenColumnHoles(int rows, int holesPerRow) {
+  HoleList points;
+  readHoleCSV(makeFourteenColumnFile(rows, holesPerRow), "", points);
+  return points;
 }
 
 }  // namespace pelta::bench

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "bench_data.h"
-#include "formats/hole_csv.h"
 #include "model/hole_store.h"
 
 namespace pelta::bench {
@@ -17,8 +16,7 @@ namespace {
 // 1000 rows of 250 holes; the odd rows are renamed into a second blast.
 const HoleList& quarterMillion() {
   static const HoleList points = [] {
-    HoleList list;
-    readHoleCSV(makeFourteenColumnFile(1000, 250), "", list);
+    HoleList list = readFourteenColumnHoles(1000, 250);
     for (std::size_t i = 0; i < list.size(); ++i) {
       if ((i / 250) % 2 == 1) list[i].entityName = "PIT3_B0413";
     }

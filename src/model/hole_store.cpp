@@ -30,39 +30,26 @@ bool sameCollar(const BlastHole& a, const BlastHole& b) {
 
 }  // namespace
 
-HoleChange HoleChange::append(HoleList holes) {
-  HoleChange change;
-  change.kind = Kind::Append;
-  change.holes = std::move(holes);
-  return change;
-}
+HoleChange HoleChange::append(HoleList holes) { return make(Kind::Append, {}, std::move(holes)); }
 
 HoleChange HoleChange::insert(std::vector<std::size_t> positions, HoleList holes) {
-  HoleChange change;
-  change.kind = Kind::Insert;
-  change.positions = std::move(positions);
-  change.holes = std::move(holes);
-  return change;
+  return make(Kind::Insert, std::move(positions), std::move(holes));
 }
 
 HoleChange HoleChange::remove(std::vector<std::size_t> positions) {
-  HoleChange change;
-  change.kind = Kind::Remove;
-  change.positions = std::move(positions);
-  return change;
+  return make(Kind::Remove, std::move(positions), {});
 }
 
 HoleChange HoleChange::replace(std::vector<std::size_t> positions, HoleList holes) {
-  HoleChange change;
-  change.kind = Kind::Replace;
-  change.positions = std::move(positions);
-  change.holes = std::move(holes);
-  return change;
+  return make(Kind::Replace, std::move(positions), std::move(holes));
 }
 
-HoleChange HoleChange::rebuild(HoleList holes) {
+HoleChange HoleChange::rebuild(HoleList holes) { return make(Kind::Rebuild, {}, std::move(holes)); }
+
+HoleChange HoleChange::make(Kind kind, std::vector<std::size_t> positions, HoleList holes) {
   HoleChange change;
-  change.kind = Kind::Rebuild;
+  change.kind = kind;
+  change.positions = std::move(positions);
   change.holes = std::move(holes);
   return change;
 }

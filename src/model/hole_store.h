@@ -56,6 +56,9 @@ struct HoleChange {
   static HoleChange remove(std::vector<std::size_t> positions);
   static HoleChange replace(std::vector<std::size_t> positions, HoleList holes);
   static HoleChange rebuild(HoleList holes);
+
+ private:
+  static HoleChange make(Kind kind, std::vector<std::size_t> positions, HoleList holes);
 };
 
 // The one owner of the hole list `points` and the only way to change it. Each hole
