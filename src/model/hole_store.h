@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -73,9 +72,11 @@ struct HoleChange {
 //   keyRevision()        structure, or a blast name, hole ID or tie source
 //                        (`entityName`, `holeID`, `fromHoleID`) replaced;
 //   collarRevision()     structure, or a collar moved in plan (`startXLocation`,
-//                        `startYLocation`);
+//                        `startYLocation`): what a triangulation of the collars
+//                        depends on;
 // and timesRevision() counts the writes of firing times, which are results of the
-// design rather than changes to it and leave the others alone.
+// design rather than changes to it and leave the others alone. A change that changes
+// nothing (no holes, or records equal to the stored ones) moves no revision.
 //
 // A cache built from one store object stays with that object: a copy of the store
 // starts without caches, and counts on from the same revisions.
