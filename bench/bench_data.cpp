@@ -49,4 +49,10 @@ const HoleList& quarterMillionHoles() {
   return points;
 }
 
+HoleList readFourteenColumnHoles(int rows, int holesPerRow) {
+  HoleList points;
+  readHoleCSV(makeFourteenColumnFile(rows, holesPerRow), "", points);
+  return points;
+}
+
 }  // namespace pelta::bench

@@ -14,4 +14,7 @@ std::string makeFourteenColumnFile(int rows, int holesPerRow);
 // The holes of makeFourteenColumnFile(1000, 250), read once.
 const HoleList& quarterMillionHoles();
 
+// The holes of that file, as the reader gives them (without firing times).
+HoleList readFourteenColumnHoles(int rows, int holesPerRow);
+
 }  // namespace pelta::bench

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "view/hole_key_index.h"
+#include "model/hole_key_index.h"
 #include "view/hole_name_set.h"
-#include "view/tie_sources.h"
+#include "model/tie_sources.h"
 
 namespace pelta::bench {
 namespace {

@@ -70,11 +70,11 @@ BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond);
 void BM_ParseCSV(benchmark::State& state) {
   const std::string& text = fileText();
   for (auto _ : state) {
-    HoleList points;
+    HoleStore points;
     parseCSV(points, text, "", nullptr);
     benchmark::DoNotOptimize(points.data());
     state.PauseTiming();
-    points = HoleList();
+    points.clear();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows * kHolesPerRow);

@@ -63,7 +63,9 @@ Blast& blast(int rows, int holesPerRow, int delay) {
   std::unique_ptr<Blast>& b = blasts[rows * holesPerRow];
   if (!b) {
     b = std::make_unique<Blast>();
-    readHoleCSV(makeChainedPattern(rows, holesPerRow, delay), "", b->state.points);
+    HoleList points;
+    readHoleCSV(makeChainedPattern(rows, holesPerRow, delay), "", points);
+    b->state.points.appendAll(std::move(points));
     for (const BlastHole& hole : b->state.points) {
       b->collars.push_back({hole.startXLocation, hole.startYLocation});
     }

@@ -23,6 +23,7 @@
 
 #include "bench_data.h"
 #include "formats/hole_csv.h"
+#include "model/tie_sources.h"
 #include "timing/firing_times.h"
 #include "ui/qpainter_canvas.h"
 #include "view/recording_canvas.h"
@@ -123,9 +124,11 @@ BENCHMARK(BM_Baseline_EllipseAndTextPerHole_10000)->Unit(benchmark::kMillisecond
 
 void runPass(benchmark::State& state, Scene scene, std::size_t holes) {
   QImage image = surface();
-  // Kept with the view between passes, as the window keeps them.
+  // Kept between passes, as the window keeps its circles and the hole store the tie
+  // sources.
   CircleStamps stamps;
   TieSources sources;
+  sources.resolve(scene.points);
   scene.tieSources = &sources;
   std::size_t drawn = 0;
   for (auto _ : state) {
@@ -229,8 +232,8 @@ void BM_Pass_Ids_CollarsInViewAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_Pass_Ids_CollarsInViewAlone)->Unit(benchmark::kMillisecond);
 
-// (b) with hole IDs and ties: every pass also checks that the kept tie sources still
-// describe the list, which reads each hole's names and tie as well.
+// (b) with hole IDs and ties: the tie sources are the ones the hole store keeps, so a
+// pass reads no hole's names or tie to check them.
 Scene withTies(Scene scene) {
   scene.display[DisplayOption::display5A] = true;
   return scene;

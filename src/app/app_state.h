@@ -8,6 +8,7 @@
 
 #include "analysis/surface_types.h"
 #include "model/blast_hole.h"
+#include "model/hole_store.h"
 #include "timing/firing_times.h"
 #include "view/display_options.h"
 #include "view/view_state.h"
@@ -100,14 +101,15 @@ struct PanelSettings {
   std::string connectorColour = "#FF0000";
 };
 
-// Which hole each pick refers to, as an index into the hole list. Operations that
-// rebuild or shorten the list clear them.
-using HoleRef = std::optional<std::size_t>;
+// Which hole a pick refers to, by its handle in the hole store: it follows the hole
+// wherever the list changes, and names no hole once the hole has left the list
+// (deleted, or the list rebuilt from its saved text).
+using HoleRef = std::optional<HoleHandle>;
 
 // Everything the program knows during a run. It lives in the controller; nothing is
 // reset between files.
 struct AppState {
-  HoleList points;
+  HoleStore points;
   ViewState view;
   // The name offered by the blast-name prompt; after each hole file, the name used for it.
   std::string blastNameValue{kInitialBlastName};
@@ -123,8 +125,8 @@ struct AppState {
   HoleRef secondSelectedHole;
   HoleRef fromHoleStore;
   HoleRef clickedHole;
-  std::vector<std::size_t> selectedMultipleHoles;
-  std::vector<std::size_t> timingWindowHolesSelected;
+  std::vector<HoleHandle> selectedMultipleHoles;
+  std::vector<HoleHandle> timingWindowHolesSelected;
 
   ModeFlags modes;
   // Which switches show on, and the order in which the ones that are on were turned

@@ -8,10 +8,12 @@
 
 namespace pelta {
 
-void parseCSV(HoleList& points, std::string_view text, std::string_view blastName,
+void parseCSV(HoleStore& points, std::string_view text, std::string_view blastName,
               const DiagnosticSink& diagnostics) {
-  readHoleCSV(text, blastName, points);
-  calculateTimes(points, diagnostics);
+  HoleList read;
+  readHoleCSV(text, blastName, read);
+  points.appendAll(std::move(read));
+  points.writeHoleTimes([&](HoleList& list) { calculateTimes(list, diagnostics); });
 }
 
 void recentreOnHoles(AppState& state) {

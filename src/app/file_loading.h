@@ -12,7 +12,7 @@ namespace pelta {
 
 // Reads the holes of a hole file's text into `points` (appending) and recomputes the
 // firing times of the whole list. Layouts without a blast name take `blastName`.
-void parseCSV(HoleList& points, std::string_view text, std::string_view blastName,
+void parseCSV(HoleStore& points, std::string_view text, std::string_view blastName,
               const DiagnosticSink& diagnostics = writeDiagnosticToStderr);
 
 // Centres the view on the mean collar of all holes; leaves it where it was when

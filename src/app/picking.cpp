@@ -13,9 +13,9 @@ double distanceTo(const BlastHole& hole, const PlanPoint& at) {
   return std::hypot(hole.startXLocation - at.x, hole.startYLocation - at.y);
 }
 
-HoleRef firstWithin(const HoleList& points, const PlanPoint& at, double tolerance) {
+HoleRef firstWithin(const HoleStore& points, const PlanPoint& at, double tolerance) {
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (distanceTo(points[i], at) <= tolerance) return i;
+    if (distanceTo(points[i], at) <= tolerance) return points.handleAt(i);
   }
   return std::nullopt;
 }
@@ -76,19 +76,20 @@ HoleRef getClickedHole(AppState& state, UiPort& ui, double clickX, double clickY
   return std::nullopt;
 }
 
-std::vector<std::size_t> getMultipleClickedHoles(AppState& state, UiPort& ui, double clickX,
-                                                 double clickY) {
+std::vector<HoleHandle> getMultipleClickedHoles(AppState& state, UiPort& ui, double clickX,
+                                                double clickY) {
   if (!state.modes.selectionMode) return state.selectedMultipleHoles;
   const PlanPoint at = surfaceToWorld(state.view, clickX, clickY);
   const double tolerance = pickTolerance(state.view.currentScale);
   auto& selection = state.selectedMultipleHoles;
   for (std::size_t i = 0; i < state.points.size(); ++i) {
     if (!(distanceTo(state.points[i], at) < tolerance)) continue;
-    const auto it = std::find(selection.begin(), selection.end(), i);
+    const HoleHandle hole = state.points.handleAt(i);
+    const auto it = std::find(selection.begin(), selection.end(), hole);
     if (it != selection.end()) {
       selection.erase(it);
     } else {
-      selection.push_back(i);
+      selection.push_back(hole);
       ui.requestRedraw();
     }
   }

@@ -6,13 +6,20 @@ namespace pelta {
 
 namespace {
 
-std::vector<HoleName> namesOf(const HoleList& points, const std::vector<std::size_t>& indices) {
+// The holes of a selection still in the list, by name.
+std::vector<HoleName> namesOf(const HoleStore& points, const std::vector<HoleHandle>& holes) {
   std::vector<HoleName> names;
-  names.reserve(indices.size());
-  for (std::size_t i : indices) {
-    if (i < points.size()) names.push_back({points[i].entityName.view(), points[i].holeID.view()});
+  names.reserve(holes.size());
+  for (const HoleHandle handle : holes) {
+    if (const BlastHole* hole = points.find(handle)) {
+      names.push_back({hole->entityName.view(), hole->holeID.view()});
+    }
   }
   return names;
+}
+
+std::optional<std::size_t> positionOf(const HoleStore& points, const HoleRef& hole) {
+  return hole ? points.positionOf(*hole) : std::nullopt;
 }
 
 SelectionCaption captionFor(const ModeFlags& m) {
@@ -26,7 +33,7 @@ SelectionCaption captionFor(const ModeFlags& m) {
 
 }  // namespace
 
-PlanScene::PlanScene(const AppState& state, TieSources* tieSources)
+PlanScene::PlanScene(const AppState& state)
     : selected_(namesOf(state.points, state.selectedMultipleHoles)),
       timingWindow_(namesOf(state.points, state.timingWindowHolesSelected)) {
   scene_.points = state.points;
@@ -37,9 +44,9 @@ PlanScene::PlanScene(const AppState& state, TieSources* tieSources)
   scene_.sliders.connScale = state.settings.connScale;
   scene_.sliders.firstMovementSize = state.firstMovementSize;
   scene_.dark = state.darkMode;
-  if (state.selectedHole && *state.selectedHole < state.points.size())
-    scene_.selectedHole = state.selectedHole;
-  scene_.tieSourcePending = state.fromHoleStore.has_value();
+  scene_.selectedHole = positionOf(state.points, state.selectedHole);
+  // A tie source that has left the list is no longer pending.
+  scene_.tieSourcePending = positionOf(state.points, state.fromHoleStore).has_value();
   scene_.selectionCaption = captionFor(state.modes);
   scene_.selectedMultipleHoles = selected_;
   scene_.isPlaying = state.modes.isPlaying;
@@ -47,11 +54,16 @@ PlanScene::PlanScene(const AppState& state, TieSources* tieSources)
   scene_.contourLinesArray = state.contourLinesArray;
   scene_.directionArrows = state.directionArrows;
   // The maps follow the current holes and times: their triangles are made afresh.
+  // (A surface kept on the store's collar revision belongs to the time refresh.)
   if (state.isShown(DisplayOption::display8A) || state.isShown(DisplayOption::display8B)) {
     triangles_ = delaunayTriangles(state.points, AppState::maxEdgeLength);
     scene_.surfaceTriangles = &triangles_;
   }
-  scene_.tieSources = tieSources;
+  // The store keeps the tie sources until a name or tie changes; they are asked for
+  // only while ties or their delays are shown.
+  if (state.isShown(DisplayOption::display5A) || state.isShown(DisplayOption::display6)) {
+    scene_.tieSources = &state.points.tieSources();
+  }
 }
 
 }  // namespace pelta

@@ -9,12 +9,12 @@
 namespace pelta {
 
 // The render pass's input made from the state: the display options, the sliders, the
-// picks as the pass names them, and, while the slope or relief map is shown, the
-// collar triangles of this pass. It keeps what the scene refers to, so it must live
-// as long as the pass.
+// picks as the pass names them, the tie sources the hole store keeps, and, while the
+// slope or relief map is shown, the collar triangles of this pass. It keeps what the
+// scene refers to, so it must live as long as the pass, with the state unchanged.
 class PlanScene {
  public:
-  PlanScene(const AppState& state, TieSources* tieSources);
+  explicit PlanScene(const AppState& state);
   const Scene& scene() const { return scene_; }
 
  private:

@@ -7,8 +7,9 @@
 namespace pelta {
 
 std::optional<std::string> recalculateContours(AppState& state, UiPort& ui) {
-  state.holeTimes =
-      calculateTimes(state.points, [&ui](std::string_view line) { ui.writeDiagnostic(line); });
+  state.holeTimes = state.points.writeHoleTimes([&ui](HoleList& points) {
+    return calculateTimes(points, [&ui](std::string_view line) { ui.writeDiagnostic(line); });
+  });
   if (!state.holeTimes) return "the firing times could not be calculated";
   ui.rebuildTimeChart();
 

@@ -135,7 +135,7 @@ void applyRenderSettings(const RenderSettings& settings, AppState& state) {
 
 std::string renderPlanViewPng(const AppState& state) {
   ensureGuiApplication();
-  const PlanScene plan(state, nullptr);
+  const PlanScene plan(state);
   const QByteArray png = planViewPng(plan.scene());
   return std::string(png.constData(), static_cast<std::size_t>(png.size()));
 }

@@ -69,15 +69,11 @@ Point3 toeFromCollar(const Point3& collar, double length, double angle, double b
           collar.z - length * std::cos(angle * kDegToRad)};
 }
 
-std::optional<Point3> calculateEndXYZ(HoleList& points, const BlastHole& hole, double newValue,
-                                      HoleProperty modeLAB) {
+std::optional<Point3> toeForProperty(const BlastHole& hole, double newValue, HoleProperty modeLAB) {
   const Point3 collar{hole.startXLocation, hole.startYLocation, hole.startZLocation};
   double length = hole.holeLengthCalculated;
   double angle = hole.holeAngle;
   double bearing = hole.holeBearing;
-  const std::optional<std::size_t> index = findHoleIndex(points, hole.entityName, hole.holeID);
-  BlastHole* target = index ? &points[*index] : nullptr;
-
   switch (modeLAB) {
     case HoleProperty::Length:
       length = newValue;
@@ -89,29 +85,32 @@ std::optional<Point3> calculateEndXYZ(HoleList& points, const BlastHole& hole, d
       bearing = newValue;
       break;
     case HoleProperty::Diameter:
-      if (target) target->holeDiameter = newValue;
       return std::nullopt;
   }
-  const Point3 toe = toeFromCollar(collar, length, angle, bearing);
-  if (target) {
-    target->endXLocation = toe.x;
-    target->endYLocation = toe.y;
-    target->endZLocation = toe.z;
-    switch (modeLAB) {
-      case HoleProperty::Length:
-        target->holeLengthCalculated = newValue;
-        break;
-      case HoleProperty::Angle:
-        target->holeAngle = newValue;
-        break;
-      case HoleProperty::Bearing:
-        target->holeBearing = newValue;
-        break;
-      case HoleProperty::Diameter:
-        break;
-    }
+  return toeFromCollar(collar, length, angle, bearing);
+}
+
+void storeHoleProperty(BlastHole& target, double newValue, HoleProperty modeLAB,
+                       const std::optional<Point3>& toe) {
+  if (toe) {
+    target.endXLocation = toe->x;
+    target.endYLocation = toe->y;
+    target.endZLocation = toe->z;
   }
-  return toe;
+  switch (modeLAB) {
+    case HoleProperty::Length:
+      target.holeLengthCalculated = newValue;
+      break;
+    case HoleProperty::Angle:
+      target.holeAngle = newValue;
+      break;
+    case HoleProperty::Bearing:
+      target.holeBearing = newValue;
+      break;
+    case HoleProperty::Diameter:
+      target.holeDiameter = newValue;
+      break;
+  }
 }
 
 }  // namespace pelta

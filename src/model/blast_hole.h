@@ -88,10 +88,12 @@ Point3 toeFromCollar(const Point3& collar, double length, double angle, double b
 
 enum class HoleProperty { Length = 1, Angle = 2, Bearing = 3, Diameter = 7 };
 
-// Sets one property of the first hole in `points` matching `hole` by blast name and
-// hole ID and, for length, angle and bearing, moves its toe. Returns the new toe for
-// the geometric properties (also when no hole matched; nothing is stored then).
-std::optional<Point3> calculateEndXYZ(HoleList& points, const BlastHole& hole, double newValue,
-                                      HoleProperty modeLAB);
+// The toe that setting one property of `hole` to `newValue` places, from its collar and
+// its stored length, angle and bearing (one of them replaced); none for the diameter,
+// which leaves the toe alone. The edit itself is calculateEndXYZ (hole_store.h).
+std::optional<Point3> toeForProperty(const BlastHole& hole, double newValue, HoleProperty modeLAB);
+// Stores the property, and the toe computed for it, into `target`.
+void storeHoleProperty(BlastHole& target, double newValue, HoleProperty modeLAB,
+                       const std::optional<Point3>& toe);
 
 }  // namespace pelta

@@ -127,7 +127,7 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   frameLayout->setContentsMargins(1, 1, 1, 1);
   planView_ = new PlanView(*controller_, frame);
   planView_->setPainter([this](QPainter& painter, QSize /*size*/) {
-    const PlanScene plan(controller_->state(), &tieSources_);
+    const PlanScene plan(controller_->state());
     QPainterCanvas canvas(painter, &stamps_);
     drawData(canvas, plan.scene());
   });

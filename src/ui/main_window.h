@@ -10,7 +10,6 @@
 #include "app/ui_port.h"
 #include "model/key_value_store.h"
 #include "ui/qpainter_canvas.h"
-#include "view/tie_sources.h"
 
 class QLabel;
 class QPushButton;
@@ -90,8 +89,7 @@ class MainWindow : public QMainWindow, public UiPort {
   std::array<QPushButton*, kDisplayOptionCount> displayButtons_{};
   std::array<ToggleSwitch*, kModeSwitchCount> modeSwitches_{};
   QMap<QString, CaptionedSlider*> sliders_;
-  // Kept between render passes: tie sources still valid and pre-drawn circles.
-  TieSources tieSources_;
+  // Kept between render passes: pre-drawn circles.
   CircleStamps stamps_;
   QTimer pressTimer_;
   QTimer touchTimer_;

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "view/hole_key_index.h"
+#include "model/hole_key_index.h"
 
 namespace pelta {
 

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/hole_key_index.h"
 #include "model/number_text.h"
+#include "model/tie_sources.h"
 #include "view/hole_glyphs.h"
 #include "view/legends.h"
 #include "view/surface_maps.h"
 #include "view/theme.h"
-#include "view/tie_sources.h"
 
 namespace pelta {
 
@@ -59,9 +60,9 @@ double descentReach(int size) { return 0.6 * size + 2; }
 // diameter is not a number) gives no offset, so its labels and highlights still show.
 double wholeOffset(double value) { return std::isfinite(value) ? std::trunc(value) : 0; }
 
-// The sweep over every hole reads a part of each record (its position and diameter,
-// and with ties shown also its names and tie), which is bound by memory; asking for
-// those bytes a few holes ahead keeps the loads overlapping.
+// The sweep over every hole reads a part of each record (its position and diameter),
+// which is bound by memory; asking for those bytes a few holes ahead keeps the loads
+// overlapping.
 constexpr std::size_t kPrefetchAhead = 24;
 
 void prefetchBytes(const BlastHole& hole, std::size_t from, std::size_t to) {
@@ -104,10 +105,10 @@ class HolePass {
         multiple_(scene.selectedMultipleHoles),
         highlighted_(scene.timingWindowHolesSelected) {
     if (display_[display5A] || display_[display6]) {
-      sources_ = scene.tieSources != nullptr ? scene.tieSources : &ownSources_;
-      if (sources_->size() != scene.points.size() || sources_ == &ownSources_) {
-        sources_->resolve(scene.points);
-        resolved_ = true;
+      sources_ = scene.tieSources;
+      if (sources_ == nullptr || sources_->size() != scene.points.size()) {
+        ownSources_.resolve(scene.points);
+        sources_ = &ownSources_;
       }
     }
     const bool labels = labelSize_ >= 1;
@@ -168,27 +169,16 @@ class HolePass {
                               colours::kRed);
   }
 
-  // Decides which holes to draw, in list order. Where ties are shown it also checks
-  // that the tie sources still describe the list, and resolves them again if not.
+  // Decides which holes to draw, in list order.
   void sweep() {
     const std::span<const BlastHole> points = scene_.points;
     visible_.clear();
-    bool resolved = resolved_;
-    // Without ties: the hole ID's length (its last byte) up to the diameter.
-    const std::size_t from = sources_ != nullptr ? 0 : offsetof(BlastHole, startXLocation) - 1;
-    const std::size_t to = sources_ != nullptr ? offsetof(BlastHole, timingDelayMilliseconds)
-                                               : offsetof(BlastHole, holeType);
+    // The hole ID's length (its last byte) up to the diameter.
+    const std::size_t from = offsetof(BlastHole, startXLocation) - 1;
+    const std::size_t to = offsetof(BlastHole, holeType);
     for (std::size_t i = 0; i < points.size(); ++i) {
       if (i + kPrefetchAhead < points.size()) prefetchBytes(points[i + kPrefetchAhead], from, to);
       const BlastHole& hole = points[i];
-      if (sources_ != nullptr && !resolved && !sources_->matches(i, hole)) {
-        sources_->resolve(points);
-        resolved = true;
-        visible_.clear();
-        multipleCaptionPlanned_ = false;
-        i = static_cast<std::size_t>(-1);
-        continue;
-      }
       const SurfacePoint collar = collarOf(hole);
       if (!finite(collar)) continue;
       if (options_.skipHolesOffSurface && clearlyOffSurface(i, hole, collar)) {
@@ -551,8 +541,7 @@ class HolePass {
   HoleNameSet multiple_;
   HoleNameSet highlighted_;
   TieSources ownSources_;
-  TieSources* sources_ = nullptr;  // while ties or their delays are shown
-  bool resolved_ = false;          // the sources were resolved from this very list
+  const TieSources* sources_ = nullptr;  // while ties or their delays are shown
   std::vector<std::size_t> visible_;
   bool multipleCaptionPlanned_ = false;
   bool rightNumbers_ = false;

@@ -9,10 +9,10 @@
 
 #include "analysis/surface_types.h"
 #include "model/blast_hole.h"
+#include "model/tie_sources.h"
 #include "view/canvas.h"
 #include "view/display_options.h"
 #include "view/hole_name_set.h"
-#include "view/tie_sources.h"
 #include "view/view_state.h"
 
 namespace pelta {
@@ -57,9 +57,9 @@ struct Scene {
   // relief option is on; none otherwise.
   const SurfaceTriangles* surfaceTriangles = nullptr;
 
-  // The tie sources kept from the last pass, checked and brought up to date by this
-  // one; none to resolve the ties afresh. The window keeps one with its view.
-  TieSources* tieSources = nullptr;
+  // The tie sources of `points`, as the hole store keeps them; none to resolve the
+  // ties in the pass. Read only while ties or their delays are shown.
+  const TieSources* tieSources = nullptr;
 };
 
 // What a pass hands back to the window.

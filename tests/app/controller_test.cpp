@@ -30,7 +30,7 @@ struct Fixture {
     h.startXLocation = x;
     h.startYLocation = y;
     h.fromHoleID = combinedHoleID(h);
-    state.points.push_back(h);
+    state.points.append(h);
   }
 };
 

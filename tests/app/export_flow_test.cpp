@@ -23,7 +23,7 @@ struct Exports {
       h.endXLocation = 123.45678;
       h.holeBearing = 90;
       h.fromHoleID = combinedHoleID(h);
-      controller.state().points.push_back(h);
+      controller.state().points.append(h);
     }
   }
 };

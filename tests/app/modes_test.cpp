@@ -111,12 +111,13 @@ TEST(ModeRules, ClicksReachModesInTheOrderTheyWereTurnedOn) {
 
 TEST(ModeRules, DeleteKeepsTheMultipleSelectionAndOtherExclusiveModesEmptyIt) {
   AppState state;
-  state.points.resize(3);
+  state.points.rebuild(HoleList(3));
+  const auto hole = [&](std::size_t i) { return state.points.handleAt(i); };
   setModeSwitch(state, selectionModeButton, true);
-  state.selectedMultipleHoles = {0, 2};
-  state.timingWindowHolesSelected = {1};
+  state.selectedMultipleHoles = {hole(0), hole(2)};
+  state.timingWindowHolesSelected = {hole(1)};
   setModeSwitch(state, deleteHoleSwitch, true);
-  EXPECT_EQ(state.selectedMultipleHoles, (std::vector<std::size_t>{0, 2}));
+  EXPECT_EQ(state.selectedMultipleHoles, (std::vector<HoleHandle>{hole(0), hole(2)}));
   EXPECT_FALSE(state.modes.selectionMode);
   EXPECT_FALSE(state.isOn(selectionModeButton));
 
@@ -127,11 +128,13 @@ TEST(ModeRules, DeleteKeepsTheMultipleSelectionAndOtherExclusiveModesEmptyIt) {
 
 TEST(ModeRules, MultipleSelectionOnChangesNothingElseAndOffEmptiesIt) {
   AppState state;
-  state.selectedMultipleHoles = {4};
+  state.points.rebuild(HoleList(5));
+  const HoleHandle picked = state.points.handleAt(4);
+  state.selectedMultipleHoles = {picked};
   setModeSwitch(state, editAngleButton, true);
   const ModeChange on = setModeSwitch(state, selectionModeButton, true);
   EXPECT_FALSE(on.redraw);
-  EXPECT_EQ(state.selectedMultipleHoles, std::vector<std::size_t>{4});
+  EXPECT_EQ(state.selectedMultipleHoles, std::vector<HoleHandle>{picked});
   const ModeChange off = setModeSwitch(state, selectionModeButton, false);
   EXPECT_TRUE(off.redraw);
   EXPECT_TRUE(state.selectedMultipleHoles.empty());
@@ -188,10 +191,10 @@ TEST(ModeRules, TurningOffRunsTheOffColumn) {
   };
   for (const auto& c : cases) {
     AppState state;
-    state.points.resize(2);
+    state.points.rebuild(HoleList(2));
     setModeSwitch(state, c.id, true);
-    state.selectedHole = 1;
-    state.fromHoleStore = 0;
+    state.selectedHole = state.points.handleAt(1);
+    state.fromHoleStore = state.points.handleAt(0);
     const ModeChange change = setModeSwitch(state, c.id, false);
     EXPECT_FALSE(state.isOn(c.id));
     EXPECT_FALSE(state.modes.*modeRow(c.id).flag);

@@ -23,9 +23,14 @@ AppState viewWithHoles(std::initializer_list<std::pair<double, double>> collars)
     h.holeID = std::to_string(id++);
     h.startXLocation = x;
     h.startYLocation = y;
-    state.points.push_back(h);
+    state.points.append(h);
   }
   return state;
+}
+
+// The handle of the hole at a position of the list.
+HoleRef hole(const AppState& state, std::size_t position) {
+  return state.points.handleAt(position);
 }
 
 SurfacePoint at(const AppState& state, double x, double y) {
@@ -44,8 +49,8 @@ TEST(GetClickedHole, TakesTheFirstHoleInListOrderNotTheNearest) {
   FakeUi ui;
   setModeSwitch(state, ModeSwitch::editAngleButton, true);
   const SurfacePoint p = at(state, 10.9, 10);
-  EXPECT_EQ(getClickedHole(state, ui, p.x, p.y), 0U);
-  EXPECT_EQ(state.selectedHole, 0U);
+  EXPECT_EQ(getClickedHole(state, ui, p.x, p.y), hole(state, 0));
+  EXPECT_EQ(state.selectedHole, hole(state, 0));
   EXPECT_EQ(ui.redraws, 1);
 }
 
@@ -54,7 +59,7 @@ TEST(GetClickedHole, PicksAtExactlyTheToleranceButMultiplePicksNeedStrictlyClose
   FakeUi ui;
   setModeSwitch(state, ModeSwitch::editAngleButton, true);
   const SurfacePoint origin = at(state, 0, 0);
-  EXPECT_EQ(getClickedHole(state, ui, origin.x, origin.y), 0U);
+  EXPECT_EQ(getClickedHole(state, ui, origin.x, origin.y), hole(state, 0));
 
   setModeSwitch(state, ModeSwitch::selectionModeButton, true);
   EXPECT_TRUE(getMultipleClickedHoles(state, ui, origin.x, origin.y).empty());
@@ -64,18 +69,18 @@ TEST(GetClickedHole, AMissClearsTheSelectionUnlessEveryHoleIsWithinReach) {
   AppState state = viewWithHoles({{0, 0}, {50, 0}});
   FakeUi ui;
   setModeSwitch(state, ModeSwitch::editAngleButton, true);
-  state.selectedHole = 1;
-  state.firstSelectedHole = 1;
+  state.selectedHole = hole(state, 1);
+  state.firstSelectedHole = hole(state, 1);
   const SurfacePoint far = at(state, 25, 25);
   EXPECT_EQ(getClickedHole(state, ui, far.x, far.y), std::nullopt);
   EXPECT_EQ(state.selectedHole, std::nullopt);
   EXPECT_EQ(state.firstSelectedHole, std::nullopt);
 
   AppState close = viewWithHoles({{0, 0}});
-  close.selectedHole = 0;
+  close.selectedHole = hole(close, 0);
   const SurfacePoint near = at(close, 0.5, 0);
   getClickedHole(close, ui, near.x, near.y);  // no tool: returns none, keeps the selection
-  EXPECT_EQ(close.selectedHole, 0U);
+  EXPECT_EQ(close.selectedHole, hole(close, 0));
 }
 
 TEST(GetClickedHole, AdvancesThePickStageOfTheTieTools) {
@@ -86,20 +91,20 @@ TEST(GetClickedHole, AdvancesThePickStageOfTheTieTools) {
     const SurfacePoint p = at(state, x, 0);
     return getClickedHole(state, ui, p.x, p.y);
   };
-  EXPECT_EQ(pick(0), 0U);
-  EXPECT_EQ(state.firstSelectedHole, 0U);
+  EXPECT_EQ(pick(0), hole(state, 0));
+  EXPECT_EQ(state.firstSelectedHole, hole(state, 0));
   EXPECT_EQ(state.secondSelectedHole, std::nullopt);
   EXPECT_EQ(pick(40), std::nullopt);  // a miss leaves the stage
-  EXPECT_EQ(state.firstSelectedHole, 0U);
-  EXPECT_EQ(pick(10), 1U);
+  EXPECT_EQ(state.firstSelectedHole, hole(state, 0));
+  EXPECT_EQ(pick(10), hole(state, 1));
   EXPECT_EQ(state.firstSelectedHole, std::nullopt);
-  EXPECT_EQ(state.secondSelectedHole, 1U);
-  EXPECT_EQ(pick(20), 2U);
-  EXPECT_EQ(state.firstSelectedHole, 2U);
+  EXPECT_EQ(state.secondSelectedHole, hole(state, 1));
+  EXPECT_EQ(pick(20), hole(state, 2));
+  EXPECT_EQ(state.firstSelectedHole, hole(state, 2));
   EXPECT_EQ(state.secondSelectedHole, std::nullopt);
-  EXPECT_EQ(pick(20), 2U);  // the same hole again
+  EXPECT_EQ(pick(20), hole(state, 2));  // the same hole again
   EXPECT_EQ(state.firstSelectedHole, std::nullopt);
-  EXPECT_EQ(state.secondSelectedHole, 2U);
+  EXPECT_EQ(state.secondSelectedHole, hole(state, 2));
 }
 
 TEST(GetClickedHole, InMultipleSelectionModeAnEditingPickSelectsNothing) {
@@ -107,7 +112,7 @@ TEST(GetClickedHole, InMultipleSelectionModeAnEditingPickSelectsNothing) {
   FakeUi ui;
   setModeSwitch(state, ModeSwitch::editAngleButton, true);
   setModeSwitch(state, ModeSwitch::selectionModeButton, true);
-  state.selectedHole = 0;
+  state.selectedHole = hole(state, 0);
   const SurfacePoint p = at(state, 20, 0);
   EXPECT_EQ(getClickedHole(state, ui, p.x, p.y), std::nullopt);
   EXPECT_EQ(state.selectedHole, std::nullopt);
@@ -115,8 +120,7 @@ TEST(GetClickedHole, InMultipleSelectionModeAnEditingPickSelectsNothing) {
 
 TEST(GetClickedHole, AMissInAnEditingModeRefreshesWhileContoursAreShown) {
   AppState state = viewWithHoles({{0, 0}, {3, 0}});
-  state.points[0].fromHoleID = "B:::1";
-  state.points[1].fromHoleID = "B:::1";
+  state.points.modify({0, 1}, [](BlastHole& h) { h.fromHoleID = "B:::1"; });
   FakeUi ui;
   setModeSwitch(state, ModeSwitch::deleteHoleSwitch, true);
   state.modes.isDisplayingContours = true;
@@ -130,9 +134,10 @@ TEST(GetMultipleClickedHoles, TogglesEveryHoleWithinReach) {
   AppState state = viewWithHoles({{0, 0}, {0.5, 0}, {10, 0}});
   FakeUi ui;
   setModeSwitch(state, ModeSwitch::selectionModeButton, true);
-  state.selectedMultipleHoles = {1, 2};
+  state.selectedMultipleHoles = {*hole(state, 1), *hole(state, 2)};
   const SurfacePoint p = at(state, 0.2, 0);
-  EXPECT_EQ(getMultipleClickedHoles(state, ui, p.x, p.y), (std::vector<std::size_t>{2, 0}));
+  EXPECT_EQ(getMultipleClickedHoles(state, ui, p.x, p.y),
+            (std::vector<HoleHandle>{*hole(state, 2), *hole(state, 0)}));
 
   setModeSwitch(state, ModeSwitch::selectionModeButton, false);
   EXPECT_TRUE(getMultipleClickedHoles(state, ui, p.x, p.y).empty());

@@ -38,9 +38,9 @@ AppState threeTiedHoles() {
         .measuredMass(77.25)
         .comment("wet");
   };
-  state.points.push_back(blastHole("A1", 10, 20, 100).startHole(5, kTieColour));
-  state.points.push_back(blastHole("A2", 20, 20, 104).tiedFrom("B:::A1", 17, kTieColour));
-  state.points.push_back(blastHole("A3", 15, 28, 108).tiedFrom("B:::A2", 25, kTieColour));
+  state.points.append(blastHole("A1", 10, 20, 100).startHole(5, kTieColour));
+  state.points.append(blastHole("A2", 20, 20, 104).tiedFrom("B:::A1", 17, kTieColour));
+  state.points.append(blastHole("A3", 15, 28, 108).tiedFrom("B:::A2", 25, kTieColour));
   state.view.surfaceWidth = 1000;
   state.view.surfaceHeight = 800;
   state.view.centroidX = 15;
@@ -79,7 +79,7 @@ struct Extra {
 
 Extra drawnBeyond(const AppState& state, const std::vector<CanvasCall>& everythingOff) {
   RecordingCanvas canvas;
-  drawData(canvas, PlanScene(state, nullptr).scene());
+  drawData(canvas, PlanScene(state).scene());
   std::map<std::string, int> unmatched;
   for (const CanvasCall& call : everythingOff) ++unmatched[describe(call)];
   Extra extra;
@@ -191,7 +191,7 @@ TEST(DisplayOptionTable, EachControlIdShowsExactlyWhatItsToolTipNames) {
   AppState state = threeTiedHoles();
   state.display = DisplayOptions::none();
   RecordingCanvas off;
-  drawData(off, PlanScene(state, nullptr).scene());
+  drawData(off, PlanScene(state).scene());
 
   ASSERT_EQ(displayOptionTable().size(), std::size(kExpectedToggles));
   for (std::size_t i = 0; i < std::size(kExpectedToggles); ++i) {

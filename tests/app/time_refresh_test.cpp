@@ -48,7 +48,7 @@ std::vector<DirectionArrow> someOldArrows() { return {{1, 1, 2, 2, "goldenrod", 
 
 TEST(TimeRefresh, TimesTheHolesThenRebuildsChartContoursAndArrows) {
   AppState state;
-  state.points = threeHoles();
+  state.points.rebuild(threeHoles());
   state.intervalAmount = 25;
   state.firstMovementSize = 3.4;
   ChartUi ui(state);
@@ -75,13 +75,13 @@ TEST(TimeRefresh, TimesTheHolesThenRebuildsChartContoursAndArrows) {
 
 TEST(TimeRefresh, HolesWithoutATimeTakeNoPart) {
   AppState timed;
-  timed.points = threeHoles();
+  timed.points.rebuild(threeHoles());
   AppState mixed;
-  mixed.points = threeHoles();
+  mixed.points.rebuild(threeHoles());
   // Untimed holes (tied from a hole that does not exist) all around and in between.
-  mixed.points.push_back(hole("4", 3, 3, "9", 10));
-  mixed.points.push_back(hole("5", -5, 5, "4", 10));
-  mixed.points.push_back(hole("6", 6, 6, "9", 10));
+  mixed.points.append(hole("4", 3, 3, "9", 10));
+  mixed.points.append(hole("5", -5, 5, "4", 10));
+  mixed.points.append(hole("6", 6, 6, "9", 10));
   testing::FakeUi ui;
   recalculateContours(timed, ui);
   recalculateContours(mixed, ui);
@@ -96,7 +96,7 @@ TEST(TimeRefresh, WithoutATimedHoleEmptiesTheContoursAndArrows) {
   untimed.push_back(hole("2", 5, 0, "1", 0));
   for (const HoleList& points : {HoleList(), untimed}) {
     AppState state;
-    state.points = points;
+    state.points.rebuild(points);
     state.contourLinesArray = someOldContours();
     state.directionArrows = someOldArrows();
     ChartUi ui(state);
@@ -109,10 +109,11 @@ TEST(TimeRefresh, WithoutATimedHoleEmptiesTheContoursAndArrows) {
 }
 
 TEST(TimeRefresh, TimesBeforeZeroGiveNoLevelAndNoArrow) {
+  HoleList holes = threeHoles();
+  for (BlastHole& h : holes) h.timingDelayMilliseconds -= 500;
+  holes[1].timingDelayMilliseconds = 100;  // tied: -500 + 100
   AppState state;
-  state.points = threeHoles();
-  for (BlastHole& h : state.points) h.timingDelayMilliseconds -= 500;
-  state.points[1].timingDelayMilliseconds = 100;  // tied: -500 + 100
+  state.points.rebuild(holes);
   state.directionArrows = someOldArrows();
   testing::FakeUi ui;
   EXPECT_EQ(recalculateContours(state, ui), std::nullopt);
@@ -123,8 +124,10 @@ TEST(TimeRefresh, TimesBeforeZeroGiveNoLevelAndNoArrow) {
 
 TEST(TimeRefresh, AFailedTimeCalculationKeepsThePreviousContours) {
   AppState state;
-  state.points = threeHoles();
-  state.points[0].timingDelayMilliseconds = std::numeric_limits<std::int64_t>::max();
+  state.points.rebuild(threeHoles());
+  state.points.modify(0, [](BlastHole& h) {
+    h.timingDelayMilliseconds = std::numeric_limits<std::int64_t>::max();
+  });
   state.holeTimes = HoleTimes();
   state.contourLinesArray = someOldContours();
   state.directionArrows = someOldArrows();
@@ -141,8 +144,10 @@ TEST(TimeRefresh, AFailedTimeCalculationKeepsThePreviousContours) {
 
 TEST(TimeRefresh, ABlastTooLongToContourFailsAndKeepsThePreviousContours) {
   AppState state;
-  state.points = threeHoles();
-  state.points[1].timingDelayMilliseconds = 86'400'000'000;  // a thousand days
+  state.points.rebuild(threeHoles());
+  state.points.modify(1, [](BlastHole& h) {
+    h.timingDelayMilliseconds = 86'400'000'000;  // a thousand days
+  });
   state.intervalAmount = 5;
   state.contourLinesArray = someOldContours();
   state.directionArrows = someOldArrows();

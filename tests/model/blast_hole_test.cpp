@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "model/hole_store.h"
+
 namespace pelta {
 namespace {
 
@@ -31,8 +33,9 @@ TEST(HoleGeometry, DerivesLengthAngleAndBearing) {
   }
 }
 
-HoleList oneHole(double angle, double bearing, double length) {
+HoleList oneHole(double angle, double bearing, double length, double collarZ = 0) {
   BlastHole h;
+  h.startZLocation = collarZ;
   h.entityName = "B1";
   h.holeID = "7";
   h.holeAngle = angle;
@@ -42,8 +45,7 @@ HoleList oneHole(double angle, double bearing, double length) {
 }
 
 TEST(CalculateEndXYZ, LengthMovesTheToeAlongTheHole) {
-  HoleList points = oneHole(0, 90, 5);
-  points[0].startZLocation = 100;
+  HoleStore points(oneHole(0, 90, 5, 100));
   const auto toe = calculateEndXYZ(points, points[0], 10, HoleProperty::Length);
   ASSERT_TRUE(toe);
   EXPECT_NEAR(toe->x, 0, 1e-15);
@@ -54,7 +56,7 @@ TEST(CalculateEndXYZ, LengthMovesTheToeAlongTheHole) {
 }
 
 TEST(CalculateEndXYZ, BearingTurnsTheToe) {
-  HoleList points = oneHole(90, 90, 10);
+  HoleStore points(oneHole(90, 90, 10));
   const auto toe = calculateEndXYZ(points, points[0], 270, HoleProperty::Bearing);
   ASSERT_TRUE(toe);
   EXPECT_NEAR(toe->x, -10, 1e-12);
@@ -66,7 +68,7 @@ TEST(CalculateEndXYZ, BearingTurnsTheToe) {
 
 TEST(CalculateEndXYZ, AngleKeepsTheStoredBearing) {
   // A vertical hole read from a file has bearing 90: tilting it leans it east.
-  HoleList points = oneHole(0, 90, 10);
+  HoleStore points(oneHole(0, 90, 10));
   const auto toe = calculateEndXYZ(points, points[0], 30, HoleProperty::Angle);
   ASSERT_TRUE(toe);
   EXPECT_NEAR(toe->x, 5, 1e-12);
@@ -76,16 +78,18 @@ TEST(CalculateEndXYZ, AngleKeepsTheStoredBearing) {
 }
 
 TEST(CalculateEndXYZ, DiameterLeavesTheToe) {
-  HoleList points = oneHole(0, 90, 10);
-  points[0].endZLocation = -10;
+  HoleList hole = oneHole(0, 90, 10);
+  hole[0].endZLocation = -10;
+  HoleStore points(hole);
   EXPECT_FALSE(calculateEndXYZ(points, points[0], 115, HoleProperty::Diameter));
   EXPECT_EQ(points[0].holeDiameter, 115);
   EXPECT_EQ(points[0].endZLocation, -10);
 }
 
 TEST(CalculateEndXYZ, EditsTheFirstOfTwoCopiesAndStoresNothingWithoutAMatch) {
-  HoleList points = oneHole(0, 90, 10);
-  points.push_back(points[0]);
+  HoleList twice = oneHole(0, 90, 10);
+  twice.push_back(twice[0]);
+  HoleStore points(twice);
   calculateEndXYZ(points, points[1], 20, HoleProperty::Length);
   EXPECT_EQ(points[0].holeLengthCalculated, 20);
   EXPECT_EQ(points[1].holeLengthCalculated, 10);
@@ -93,9 +97,11 @@ TEST(CalculateEndXYZ, EditsTheFirstOfTwoCopiesAndStoresNothingWithoutAMatch) {
   BlastHole stranger = points[0];
   stranger.holeID = "99";
   const HoleList before = points;
+  const std::uint64_t revision = points.revision();
   const auto toe = calculateEndXYZ(points, stranger, 5, HoleProperty::Length);
   ASSERT_TRUE(toe);  // still computed
-  EXPECT_EQ(points, before);
+  EXPECT_EQ(points.points(), before);
+  EXPECT_EQ(points.revision(), revision);
 }
 
 TEST(CalculateEndXYZ, IsTheInverseOfTheDerivedGeometry) {

@@ -1,4 +1,4 @@
-#include "view/hole_key_index.h"
+#include "model/hole_key_index.h"
 
 #include <gtest/gtest.h>
 
