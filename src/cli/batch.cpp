@@ -21,6 +21,8 @@
 
 #include "app/aqm_export.h"
 #include "app/blast_name_prompt.h"
+#include "app/controller.h"
+#include "app/edit_list.h"
 #include "app/file_loading.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
@@ -71,6 +73,8 @@ constexpr const char* kUsage =
     "    --dark         the dark theme\n"
     "    --scale S      pixels per metre (default 5)\n"
     "    --centre X,Y   world point at the middle (default: the mean of the collars)\n"
+    "  --apply EDITS.json  after loading, apply a JSON array of edits in order, each as\n"
+    "                   the window's tool does it; with it, no FILE is needed\n"
     "  --help           this text\n";
 
 // A reason to stop, reported as one line.
@@ -107,7 +111,7 @@ constexpr OptionSpec kOptions[] = {
     {"--arrows", OptionKind::Output},        {"--render", OptionKind::Output},
     {"--size", OptionKind::Value},           {"--show", OptionKind::Value},
     {"--dark", OptionKind::Flag},            {"--scale", OptionKind::Value},
-    {"--centre", OptionKind::Value},
+    {"--centre", OptionKind::Value},         {"--apply", OptionKind::Value},
 };
 
 // Settings of one output, which mean nothing without it.
@@ -193,7 +197,10 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     options.outputs.push_back({name, *value});
   }
-  if (!options.help && options.files.empty()) throw BatchError("no input files");
+  // An edit list may build a design from nothing.
+  if (!options.help && options.files.empty() && !options.value("--apply")) {
+    throw BatchError("no input files");
+  }
   for (const auto& [setting, output] : kOutputSettings) {
     if (!options.value(setting) && !options.flag(setting)) continue;
     const bool requested = std::any_of(options.outputs.begin(), options.outputs.end(),
@@ -495,12 +502,24 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       out << kUsage;
       return 0;
     }
-    AppState state;
     BatchUi ui(blastNameOption(options));
+    MemoryKeyValueStore store;
+    Controller controller(ui, store);
+    AppState& state = controller.state();
     applySettings(options, state);
     // Bad values are refused before anything is read.
     const RenderSettings render = renderSettings(options);
+    std::optional<std::string> edits;
+    if (const std::optional<std::string> path = options.value("--apply")) {
+      edits = readFileBytes(*path);
+    }
     for (const std::string& path : options.files) loadFile(state, ui, path);
+    if (edits) {
+      if (const std::optional<std::string> refused =
+              applyEditList(controller, *edits, editOperations())) {
+        throw BatchError(*refused);
+      }
+    }
     if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
       throw BatchError(*failure);
     }

@@ -45,6 +45,22 @@ TEST(Batch, WritesFiringTimesInResultOrder) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(Batch, AnEditListNeedsNoInputFileAndARefusedListWritesNothing) {
+  TempDir dir;
+  const std::string empty = dir.write("empty.json", "[]");
+  const Result none = batch({"--apply", empty, "--holes", "-"});
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.out, "");
+
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string broken = dir.write("broken.json", "[{\"op\": \"tie\",");
+  const Result r = batch({"--apply", broken, "--holes", dir.file("out.csv"), holes});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.err.starts_with("pelta2d-cli: the edit list is not valid JSON: ")) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
+  EXPECT_EQ(batch({"--apply", dir.file("missing.json"), holes}).status, 2);
+}
+
 TEST(Batch, UsesTheBlastNameForFilesThatNeedOne) {
   TempDir dir;
   const std::string nine = dir.write("nine.csv", "1,0,0,0,0,0,-5,89,P\n");
