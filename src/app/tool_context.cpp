@@ -9,6 +9,8 @@ ToolContext::ToolContext(AppState& state, UiPort& ui, KeyValueStore& store, Tool
     : state_(state), ui_(ui), store_(store), host_(host), at_(at) {}
 
 const ToolPick& ToolContext::pick(PickKind kind) {
+  static_assert(static_cast<std::size_t>(PickKind::DrawingVertex) + 1 ==
+                std::tuple_size_v<decltype(picks_)>);
   if (kind == PickKind::HoleOrToggle && !state_.modes.selectionMode) kind = PickKind::Hole;
   std::optional<ToolPick>& made = picks_[static_cast<std::size_t>(kind)];
   if (!made) made = make(kind);
