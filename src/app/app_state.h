@@ -127,6 +127,9 @@ struct AppState {
   HoleRef clickedHole;
   std::vector<HoleHandle> selectedMultipleHoles;
   std::vector<HoleHandle> timingWindowHolesSelected;
+  // The world position (worldX, worldY) of the last click of a tool that places
+  // something there: a hole's collar, a pattern's start, a drawing vertex.
+  std::optional<PlanPoint> worldPosition;
 
   ModeFlags modes;
   // Which switches show on, and the order in which the ones that are on were turned

@@ -6,8 +6,8 @@
 
 #include "app/aqm_export.h"
 #include "app/iredes_export.h"
-#include "app/picking.h"
 #include "app/time_refresh.h"
+#include "app/tool_context.h"
 #include "formats/hole_csv.h"
 #include "model/number_text.h"
 
@@ -44,6 +44,17 @@ std::string percentEncode(std::string_view text) {
   }
   return out;
 }
+
+// The controller's refresh and redraw, as the tools reach them.
+class ControllerToolHost final : public ToolHost {
+ public:
+  explicit ControllerToolHost(Controller& controller) : controller_(controller) {}
+  void refresh(bool evenWhenEmpty) override { controller_.refresh(evenWhenEmpty); }
+  void redraw() override { controller_.redraw(); }
+
+ private:
+  Controller& controller_;
+};
 
 constexpr int kPressMilliseconds = 200;
 constexpr double kTapSlop = 10;  // pixels a finger may drift and still tap
@@ -393,17 +404,19 @@ void Controller::touchEnd(std::span<const SurfacePoint> remaining) {
   }
 }
 
-void Controller::deliverClick(double x, double y) {
+std::vector<ModeSwitch> Controller::deliverClick(double x, double y) {
+  ControllerToolHost host(*this);
+  ToolContext tool(state_, ui_, store_, host, {x, y});
   // A tool may turn modes on or off; the click goes to those on when it arrived.
   const std::vector<ModeSwitch> active = state_.activationOrder;
-  for (ModeSwitch mode : active) {
-    if (const ClickHandler& handler = clickHandlers_[static_cast<std::size_t>(mode)])
-      handler(*this, x, y);
+  std::vector<ModeSwitch> served;
+  for (const ModeSwitch mode : active) {
+    const ModeRow& row = modeRow(mode);
+    if (!row.onClick) continue;
+    row.onClick(tool, tool.pick(row.picks));
+    served.push_back(mode);
   }
-}
-
-void Controller::setClickHandler(ModeSwitch mode, ClickHandler handler) {
-  clickHandlers_[static_cast<std::size_t>(mode)] = std::move(handler);
+  return served;
 }
 
 void Controller::refresh(bool evenWhenEmpty) {

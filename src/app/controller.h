@@ -79,8 +79,6 @@ std::string reportBugAddress();
 class Controller {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
-  // A tool's reaction to a click on the plan view at a position in plan-view pixels.
-  using ClickHandler = std::function<void(Controller&, double x, double y)>;
 
   Controller(UiPort& ui, KeyValueStore& store, Clock clock = &std::chrono::system_clock::now);
 
@@ -115,10 +113,10 @@ class Controller {
   void touchMove(std::span<const SurfacePoint> touches);
   void touchEnd(std::span<const SurfacePoint> remaining);
 
-  // A click on the plan view, offered to every active tool in the order the tools
-  // were turned on.
-  void deliverClick(double x, double y);
-  void setClickHandler(ModeSwitch mode, ClickHandler handler);
+  // A click on the plan view (plan-view pixels), offered to the tool of every mode
+  // that is on, in the order the modes were turned on, each with the pick its mode
+  // row names. Returns the modes whose tools took it, in that order.
+  std::vector<ModeSwitch> deliverClick(double x, double y);
 
   // The time refresh (when there are holes, or always) and the redraw, as the tools
   // run them after a change.
@@ -152,7 +150,6 @@ class Controller {
   KeyValueStore& store_;
   Clock clock_;
   AppState state_;
-  std::array<ClickHandler, kModeSwitchCount> clickHandlers_;
   std::vector<ViewState> viewHistory_;
   ViewChange lastViewChange_ = ViewChange::Other;
 

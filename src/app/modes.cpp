@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "app/drawing_tools.h"
+#include "app/hole_design_tools.h"
+#include "app/hole_edit_tools.h"
+#include "app/measurement_tools.h"
+#include "app/tie_tools.h"
+
 namespace pelta {
 
 namespace {
@@ -10,6 +16,8 @@ namespace {
 using enum ModeSwitch;
 using enum ModeKind;
 using D = DisplayOption;
+using P = PickKind;
+using C = SelectionCaption;
 
 constexpr std::array kSliderModeOffDiameter{addConnectorButton, addHoleSwitch, deleteHoleSwitch,
                                             editLengthPopupButton, editHoleTypePopupButton};
@@ -17,7 +25,7 @@ constexpr std::array kSliderModeOff{addConnectorButton,    addMultiConnectorButt
                                     addHoleSwitch,         deleteHoleSwitch,
                                     editLengthPopupButton, editHoleTypePopupButton};
 
-constexpr unsigned kRecordOff = kNoEffect | kRecordSwitchesOff | kClearPicks | kRedraw;
+constexpr unsigned kRecordOff = kSharedFlagOff | kClearPicks | kRedraw;
 constexpr unsigned kDrawOn = kEndDrawingEntity | kNoRedrawOnStart;
 constexpr unsigned kDrawOff = kStartNewEntity | kRedraw;
 constexpr unsigned kDeleteDrawOn = kNoRedrawOnStart;
@@ -33,6 +41,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      D::display13,
      kNoEffect,
      kRecordOff,
+     P::Hole,
+     handleMeasuredLengthClick,
+     C::None,
      {}},
     {measuredMassSwitch,
      "measuredMassSwitch",
@@ -42,6 +53,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      D::display14,
      kNoEffect,
      kRecordOff,
+     P::Hole,
+     handleMeasuredMassClick,
+     C::None,
      {}},
     {measuredCommentSwitch,
      "measuredCommentSwitch",
@@ -51,6 +65,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      D::display15,
      kNoEffect,
      kRecordOff,
+     P::Hole,
+     handleMeasuredCommentClick,
+     C::None,
      {}},
     {addPointDraw,
      "addPointDraw",
@@ -60,6 +77,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kDrawOn,
      kDrawOff,
+     P::Position,
+     handlePDWPointClick,
+     C::None,
      {}},
     {addLineDraw,
      "addLineDraw",
@@ -69,6 +89,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kDrawOn,
      kDrawOff,
+     P::Position,
+     handlePDWLineClick,
+     C::None,
      {}},
     {addPolyDraw,
      "addPolyDraw",
@@ -78,6 +101,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kDrawOn,
      kDrawOff,
+     P::Position,
+     handlePDWPolyClick,
+     C::None,
      {}},
     {addCircleDraw,
      "addCircleDraw",
@@ -87,6 +113,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kDrawOn,
      kDrawOff,
+     P::Position,
+     handlePDWCircleClick,
+     C::None,
      {}},
     {addTextDraw,
      "addTextDraw",
@@ -96,6 +125,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kDrawOn,
      kDrawOff,
+     P::Position,
+     handlePDWTextClick,
+     C::None,
      {}},
     {deletePointDraw,
      "deletePointDraw",
@@ -105,6 +137,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kDeleteDrawOn,
      kRedraw,
+     P::DrawingVertex,
+     getClickedPoint,
+     C::None,
      {}},
     {deleteLineDraw,
      "deleteLineDraw",
@@ -114,6 +149,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kDeleteDrawOn,
      kRedraw,
+     P::DrawingVertex,
+     getClickedPoint,
+     C::None,
      {}},
     {deletePolyDraw,
      "deletePolyDraw",
@@ -123,6 +161,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kDeleteDrawOn,
      kRedraw,
+     P::DrawingVertex,
+     getClickedPoint,
+     C::None,
      {}},
     {deleteCircleDraw,
      "deleteCircleDraw",
@@ -132,6 +173,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kDeleteDrawOn,
      kRedraw,
+     P::DrawingVertex,
+     getClickedPoint,
+     C::None,
      {}},
     {deleteTextDraw,
      "deleteTextDraw",
@@ -141,6 +185,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kDeleteDrawOn,
      kRedraw,
+     P::DrawingVertex,
+     getClickedPoint,
+     C::None,
      {}},
     {addConnectorButton,
      "addConnectorButton",
@@ -150,6 +197,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      D::display5A,
      kNoEffect,
      kPickOff,
+     P::Hole,
+     handleConnectorClick,
+     C::SecondHole,
      {}},
     {addMultiConnectorButton,
      "addMultiConnectorButton",
@@ -159,6 +209,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      D::display5A,
      kNoEffect,
      kPickOff,
+     P::Hole,
+     handleConnectorClick,
+     C::SecondHole,
      {}},
     {deleteHoleSwitch,
      "deleteHoleSwitch",
@@ -168,6 +221,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      D::display1,
      kRefresh | kKeepMultipleSelection,
      kPickRefreshOff,
+     P::Hole,
+     handleHoleDeletingClick,
+     C::Editing,
      {}},
     {addHoleSwitch,
      "addHoleSwitch",
@@ -177,6 +233,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      D::display1,
      kRefreshEvenWhenEmpty,
      kPickRefreshOff,
+     P::Position,
+     handleHoleAddingClick,
+     C::None,
      {}},
     {addPatternSwitch,
      "addPatternSwitch",
@@ -186,6 +245,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      D::display1,
      kRefresh,
      kPickRefreshOff,
+     P::Position,
+     handlePatternAddingClick,
+     C::None,
      {}},
     {editHoleTypePopupButton,
      "editHoleTypePopupButton",
@@ -195,6 +257,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      D::display12,
      kNoEffect,
      kPickOff,
+     P::Hole,
+     handleHoleTypeEditClick,
+     C::None,
      {}},
     {editBlastNameButton,
      "editBlastNameButton",
@@ -204,6 +269,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kNoEffect,
      kPickOff,
+     P::Hole,
+     handleBlastNameClick,
+     C::None,
      {}},
     {editLengthPopupButton,
      "editLengthPopupButton",
@@ -213,21 +281,31 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      D::display2,
      kNoEffect,
      kPickOff,
+     P::Hole,
+     handleHoleLengthEditClick,
+     C::Editing,
      {}},
     {editDiameterButton, "editDiameterButton", "Edit Diameter", Slider,
-     &ModeFlags::isDiameterEditing, D::display2A, kNoEffect, kPickOff, kSliderModeOffDiameter},
+     &ModeFlags::isDiameterEditing, D::display2A, kNoEffect, kPickOff, P::HoleOrToggle,
+     handleHoleDiameterEditClick, C::Editing, kSliderModeOffDiameter},
     {editLengthButton, "editLengthButton", "Edit Length", Slider, &ModeFlags::isLengthEditing,
-     D::display2, kNoEffect, kPickOff, kSliderModeOff},
+     D::display2, kNoEffect, kPickOff, P::HoleOrToggle, handleHoleLengthEditClick, C::Editing,
+     kSliderModeOff},
     {editAngleButton, "editAngleButton", "Edit Angle", Slider, &ModeFlags::isAngleEditing,
-     D::display3, kNoEffect, kPickOff, kSliderModeOff},
+     D::display3, kNoEffect, kPickOff, P::HoleOrToggle, handleAngleEditClick, C::Editing,
+     kSliderModeOff},
     {editBearingButton, "editBearingButton", "Edit Bearing", Slider, &ModeFlags::isBearingEditing,
-     D::display5, kNoEffect, kPickOff, kSliderModeOff},
+     D::display5, kNoEffect, kPickOff, P::HoleOrToggle, handleBearingEditClick, C::Editing,
+     kSliderModeOff},
     {editEastingButton, "editEastingButton", "Edit(X)", Slider, &ModeFlags::isEastingEditing,
-     D::display9, kNoEffect, kPickRefreshOff, kSliderModeOff},
+     D::display9, kNoEffect, kPickRefreshOff, P::HoleOrToggle, handleEastingEditClick, C::Editing,
+     kSliderModeOff},
     {editNorthingButton, "editNorthingButton", "Edit(Y)", Slider, &ModeFlags::isNorthingEditing,
-     D::display10, kNoEffect, kPickRefreshOff, kSliderModeOff},
+     D::display10, kNoEffect, kPickRefreshOff, P::HoleOrToggle, handleNorthingEditClick, C::Editing,
+     kSliderModeOff},
     {editElevationButton, "editElevationButton", "Edit(Z)", Slider, &ModeFlags::isElevationEditing,
-     D::display11, kNoEffect, kPickRefreshOff, kSliderModeOff},
+     D::display11, kNoEffect, kPickRefreshOff, P::HoleOrToggle, handleElevationEditClick,
+     C::Editing, kSliderModeOff},
     {selectionModeButton,
      "selectionModeButton",
      "Multiple select with slider edits",
@@ -236,6 +314,9 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      std::nullopt,
      kNoEffect,
      kRedraw,
+     P::None,
+     nullptr,
+     C::None,
      {}},
 }};
 
@@ -291,6 +372,16 @@ std::optional<ModeSwitch> modeSwitchForControl(std::string_view control) {
   return std::nullopt;
 }
 
+SelectionCaption selectionCaption(const ModeFlags& modes) {
+  SelectionCaption caption = SelectionCaption::None;
+  for (const ModeRow& row : kModeTable) {
+    if (!(modes.*row.flag)) continue;
+    if (row.selectedCaption == SelectionCaption::Editing) return row.selectedCaption;
+    if (row.selectedCaption != SelectionCaption::None) caption = row.selectedCaption;
+  }
+  return caption;
+}
+
 void setAllBoolsToFalse(AppState& state) { state.modes = ModeFlags{}; }
 
 void setSelectionModeToFalse(AppState& state) {
@@ -316,9 +407,9 @@ ModeChange setModeSwitch(AppState& state, ModeSwitch id, bool on) {
 
   if (!on) {
     endMode(state, id);
-    if (row.offEffects & kRecordSwitchesOff) {
-      for (ModeSwitch other : {measuredLengthSwitch, measuredMassSwitch, measuredCommentSwitch}) {
-        endMode(state, other);
+    if (row.offEffects & kSharedFlagOff) {
+      for (const ModeRow& other : kModeTable) {
+        if (other.flag == row.flag) endMode(state, other.id);
       }
     }
     return effectsOf(state, row.offEffects);

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "app/app_state.h"
+#include "app/tool_context.h"
+#include "view/render_pass.h"
 
 namespace pelta {
 
@@ -20,9 +22,12 @@ enum ModeEffect : unsigned {
   kKeepMultipleSelection = 1U << 4,  // the multiple selection survives turning this on
   kEndDrawingEntity = 1U << 5,       // the drawing under construction ends
   kStartNewEntity = 1U << 6,         // the next drawn item starts a new entity
-  kRecordSwitchesOff = 1U << 7,      // the other two record switches go off too
+  kSharedFlagOff = 1U << 7,          // the other switches of the same flag go off too
   kNoRedrawOnStart = 1U << 8,        // drawing tools do not redraw when turned on
 };
+
+// What a tool does with a click it picked from.
+using ClickHandler = void (*)(ToolContext& tool, const ToolPick& pick);
 
 // One row of the mode table.
 struct ModeRow {
@@ -34,6 +39,12 @@ struct ModeRow {
   std::optional<DisplayOption> turnsOn;
   unsigned onEffects;
   unsigned offEffects;
+  // While the switch is on, a click on the plan view is picked this way and handed to
+  // `onClick`.
+  PickKind picks;
+  ClickHandler onClick;
+  // The caption the plan view shows for the selected hole while the flag is set.
+  SelectionCaption selectedCaption;
   // Slider modes: the switches turned off (and their modes ended) when this one goes on.
   std::span<const ModeSwitch> turnsOff;
 };
@@ -41,6 +52,10 @@ struct ModeRow {
 std::span<const ModeRow> modeTable();
 const ModeRow& modeRow(ModeSwitch id);
 std::optional<ModeSwitch> modeSwitchForControl(std::string_view control);
+
+// The caption of the selected hole for the flags that are set. An editing caption
+// wins over a tie caption.
+SelectionCaption selectionCaption(const ModeFlags& modes);
 
 // Clears every mode flag, ends a pan and clears the playback flag (the playback timer
 // itself runs on).

@@ -1,6 +1,7 @@
 #include "app/plan_scene.h"
 
 #include "analysis/surface_triangles.h"
+#include "app/modes.h"
 
 namespace pelta {
 
@@ -22,15 +23,6 @@ std::optional<std::size_t> positionOf(const HoleStore& points, const HoleRef& ho
   return hole ? points.positionOf(*hole) : std::nullopt;
 }
 
-SelectionCaption captionFor(const ModeFlags& m) {
-  if (m.isDiameterEditing || m.isLengthEditing || m.isAngleEditing || m.isBearingEditing ||
-      m.isEastingEditing || m.isNorthingEditing || m.isElevationEditing || m.isDeletingHole) {
-    return SelectionCaption::Editing;
-  }
-  if (m.isAddingConnector || m.isAddingMultiConnector) return SelectionCaption::SecondHole;
-  return SelectionCaption::None;
-}
-
 }  // namespace
 
 PlanScene::PlanScene(const AppState& state)
@@ -45,9 +37,10 @@ PlanScene::PlanScene(const AppState& state)
   scene_.sliders.firstMovementSize = state.firstMovementSize;
   scene_.dark = state.darkMode;
   scene_.selectedHole = positionOf(state.points, state.selectedHole);
-  // A tie source that has left the list is no longer pending.
-  scene_.tieSourcePending = positionOf(state.points, state.fromHoleStore).has_value();
-  scene_.selectionCaption = captionFor(state.modes);
+  // The tie tools' pick stage colours the selection: a first hole that has left the
+  // list is no longer pending.
+  scene_.tieSourcePending = positionOf(state.points, state.firstSelectedHole).has_value();
+  scene_.selectionCaption = selectionCaption(state.modes);
   scene_.selectedMultipleHoles = selected_;
   scene_.isPlaying = state.modes.isPlaying;
   scene_.timingWindowHolesSelected = timingWindow_;

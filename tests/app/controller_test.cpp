@@ -167,36 +167,28 @@ TEST(Pan, AHeldButtonPansAfterThePressTimer) {
 
 TEST(Pan, ReleasingOutsideEndsThePanWithoutAClick) {
   Fixture f;
-  int clicks = 0;
-  f.controller.setClickHandler(ModeSwitch::editAngleButton,
-                               [&](Controller&, double, double) { ++clicks; });
+  f.addHole(0, 0);
   f.controller.setModeSwitch(ModeSwitch::editAngleButton, true);
-  f.controller.mousePress(100, 100);
+  const SurfacePoint onHole = worldToSurface(f.state.view, 0, 0);
+  f.controller.mousePress(onHole.x, onHole.y);
   f.controller.timerFired(TimerKind::Press);
-  f.controller.mouseRelease(-5, 100);
-  EXPECT_EQ(clicks, 0);
+  f.controller.mouseRelease(-5, onHole.y);
+  EXPECT_EQ(f.state.selectedHole, std::nullopt);  // no click reached the tool
   EXPECT_FALSE(f.state.modes.isDragging);
   EXPECT_EQ(f.ui.events.back(), "stop press");
   f.controller.mouseMove(50, 50);
   EXPECT_EQ(f.state.view.centroidX, 0);
 }
 
-TEST(Clicks, ReachEveryActiveToolInTheOrderTheyWereTurnedOn) {
+TEST(Clicks, AButtonHeldWithoutMovingStillClicks) {
   Fixture f;
-  std::vector<std::string> calls;
-  for (ModeSwitch mode : {ModeSwitch::editLengthButton, ModeSwitch::editAngleButton,
-                          ModeSwitch::addConnectorButton}) {
-    f.controller.setClickHandler(mode, [&calls, mode](Controller&, double x, double) {
-      calls.push_back(std::string(modeRow(mode).control) + "@" +
-                      std::to_string(static_cast<int>(x)));
-    });
-  }
+  f.addHole(0, 0);
   f.controller.setModeSwitch(ModeSwitch::editAngleButton, true);
-  f.controller.setModeSwitch(ModeSwitch::editLengthButton, true);
-  f.controller.mousePress(40, 50);
+  const SurfacePoint onHole = worldToSurface(f.state.view, 0, 0);
+  f.controller.mousePress(onHole.x, onHole.y);
   f.controller.timerFired(TimerKind::Press);  // held without moving: no pan, still a click
-  f.controller.mouseRelease(40, 50);
-  EXPECT_EQ(calls, (std::vector<std::string>{"editAngleButton@40", "editLengthButton@40"}));
+  f.controller.mouseRelease(onHole.x, onHole.y);
+  EXPECT_EQ(f.state.selectedHole, f.state.points.handleAt(0));
   EXPECT_EQ(f.state.view.centroidX, 0);
 }
 

@@ -73,10 +73,11 @@ std::vector<std::string> picks(const AppState& state) {
   return all;
 }
 
-// A single pick, and a toggle in the multiple selection, at a point on the X axis.
-void pick(AppState& state, FakeUi& ui, double x) {
+// A single pick as the editing tools select with it, and a toggle in the multiple
+// selection, at a point on the X axis.
+void pick(AppState& state, double x) {
   const SurfacePoint p = worldToSurface(state.view, x, 0);
-  getClickedHole(state, ui, p.x, p.y);
+  state.selectedHole = getClickedHole(state, p.x, p.y);
 }
 
 void toggle(AppState& state, FakeUi& ui, double x) {
@@ -88,7 +89,7 @@ TEST(Selections, NameTheSameHolesWhileOthersComeAndGoAndNoneAfterARebuild) {
   AppState state = sixHoles();
   FakeUi ui;
   setModeSwitch(state, ModeSwitch::editAngleButton, true);
-  pick(state, ui, 9);  // hole 4
+  pick(state, 9);  // hole 4
   setModeSwitch(state, ModeSwitch::selectionModeButton, true);
   toggle(state, ui, 3);  // holes 2 and 5 join the multiple selection
   toggle(state, ui, 12);
@@ -164,10 +165,9 @@ std::vector<double> highlights(const AppState& state) {
 
 TEST(Selections, ThePlanViewMarksThePickedHoleWhereverItMovedAndNothingOnceItLeft) {
   AppState state = sixHoles();
-  FakeUi ui;
   setModeSwitch(state, ModeSwitch::editAngleButton, true);
   state.display = DisplayOptions::none();  // captions and the count only
-  pick(state, ui, 9);  // hole 4, at 545 on the surface
+  pick(state, 9);                          // hole 4, at 545 on the surface
   EXPECT_EQ(highlights(state), std::vector<double>{545});
   EXPECT_EQ(textsDrawn(state),
             (std::vector<std::string>{"Editing Selected Hole: 4 in: B", "Holes Displayed: 6"}));

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "app/app_state.h"
+#include "app/ui_port.h"
+#include "model/key_value_store.h"
+
+namespace pelta {
+
+// How a tool picks from a click on the plan view.
+enum class PickKind {
+  None,           // takes no clicks: the multiple-selection setting
+  Hole,           // the first hole in list order within the pick tolerance
+  HoleOrToggle,   // as Hole; while multiple selection is on, the holes within reach are
+                  // toggled in or out of the multiple selection instead
+  Position,       // the world position of the click
+  DrawingVertex,  // a drawing vertex within 20 screen pixels of the click
+};
+
+// What one click picked for a tool.
+struct ToolPick {
+  SurfacePoint at;       // plan-view pixels
+  PlanPoint world;       // the same point in world metres
+  double reach = 0;      // how far from `world` the pick looked, metres
+  HoleRef hole;          // Hole, and HoleOrToggle outside multiple selection: the hole hit
+  bool toggled = false;  // HoleOrToggle in multiple selection: the selection was toggled
+};
+
+// What a tool may ask of the program besides its state and the UiPort.
+class ToolHost {
+ public:
+  virtual ~ToolHost() = default;
+  // The time refresh: when there are holes, or always.
+  virtual void refresh(bool evenWhenEmpty) = 0;
+  virtual void redraw() = 0;
+};
+
+// One click on its way through the tools that are on. Each pick is made once per
+// click and shared: every tool sees the same hole, and two slider tools toggle a hole
+// in the multiple selection once, not in and straight out again.
+class ToolContext {
+ public:
+  ToolContext(AppState& state, UiPort& ui, KeyValueStore& store, ToolHost& host, SurfacePoint at);
+
+  AppState& state() { return state_; }
+  UiPort& ui() { return ui_; }
+  KeyValueStore& store() { return store_; }
+  void refresh(bool evenWhenEmpty = false) { host_.refresh(evenWhenEmpty); }
+  void redraw() { host_.redraw(); }
+
+  // The click picked the way a tool's mode row names.
+  const ToolPick& pick(PickKind kind);
+
+ private:
+  ToolPick make(PickKind kind);
+
+  AppState& state_;
+  UiPort& ui_;
+  KeyValueStore& store_;
+  ToolHost& host_;
+  SurfacePoint at_;
+  std::array<std::optional<ToolPick>, 5> picks_;  // by kind, made on first use
+};
+
+}  // namespace pelta
