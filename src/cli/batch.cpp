@@ -22,7 +22,7 @@
 #include "app/aqm_export.h"
 #include "app/file_loading.h"
 #include "app/iredes_export.h"
-#include "app/time_refresh.h"
+#include "cli/output_files.h"
 #include "cli/render_output.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
@@ -193,6 +193,11 @@ Options parseOptions(const std::vector<std::string>& args) {
     options.outputs.push_back({name, *value});
   }
   if (!options.help && options.files.empty()) throw BatchError("no input files");
+  std::vector<OutputFile> places;
+  for (const Output& output : options.outputs) places.push_back({output.option, output.path, {}});
+  if (const std::optional<std::string> shared = findSharedOutputPath(places)) {
+    throw BatchError(*shared);
+  }
   for (const auto& [setting, output] : kOutputSettings) {
     if (!options.value(setting) && !options.flag(setting)) continue;
     const bool requested = std::any_of(options.outputs.begin(), options.outputs.end(),
@@ -468,20 +473,6 @@ std::string outputText(const AppState& state, const Options& options, const std:
   throw BatchError("unknown option: " + option);
 }
 
-void writeOutput(const std::string& path, const std::string& text, std::ostream& out) {
-  if (path == "-") {
-    out << text;
-    out.flush();
-    if (!out) throw BatchError("cannot write to standard output");
-    return;
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw BatchError("cannot write " + path + ": " + std::strerror(errno));
-  file << text;
-  file.close();
-  if (!file) throw BatchError("cannot write " + path);
-}
-
 }  // namespace
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -495,18 +486,18 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     BatchUi ui(blastNameOption(options));
     applySettings(options, state);
     renderSettings(options);  // refuses bad values before anything is read
+    // Each load ends with the time refresh over every hole loaded so far, as in the
+    // window, so the last one leaves the times, contours and arrows of the whole run.
     for (const std::string& path : options.files) loadFile(state, ui, path);
-    if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
+    // Build every output before writing any, so that a failure writes nothing.
+    std::vector<OutputFile> files;
+    files.reserve(options.outputs.size());
+    for (const Output& output : options.outputs) {
+      files.push_back({output.option, output.path, outputText(state, options, output.option)});
+    }
+    if (const std::optional<std::string> failure = writeOutputFiles(files, out)) {
       throw BatchError(*failure);
     }
-    // Build every output before writing any, so that a failure writes nothing.
-    std::vector<std::string> texts;
-    texts.reserve(options.outputs.size());
-    for (const Output& output : options.outputs) {
-      texts.push_back(outputText(state, options, output.option));
-    }
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      writeOutput(options.outputs[i].path, texts[i], out);
     return 0;
   } catch (const BatchError& e) {
     err << "pelta2d-cli: " << e.what() << '\n';
