@@ -14,8 +14,9 @@ namespace pelta {
 void parseCSV(HoleList& points, std::string_view text, std::string_view blastName,
               const DiagnosticSink& diagnostics = writeDiagnosticToStderr);
 
-// Asks for a blast name until the answer is not empty after trimming, showing the
-// "Invalid Blast Name" error after each empty answer. Nothing when the user cancels.
+// Asks for a blast name until the answer, trimmed, is not empty and holds nothing a
+// blast name may not hold, showing the "Invalid Blast Name" error after each refused
+// answer. Nothing when the user cancels.
 std::optional<std::string> editBlastNamePopupAsync(UiPort& ui, const std::string& initial);
 
 // Centres the view on the mean collar of all holes; leaves it where it was when

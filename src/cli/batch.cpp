@@ -26,6 +26,7 @@
 #include "cli/render_output.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
+#include "model/name_text.h"
 #include "model/number_text.h"
 #include "model/utf8_text.h"
 #include "ui/collation.h"
@@ -215,6 +216,9 @@ std::string blastNameOption(const Options& options) {
   if (!given) return std::string(kInitialBlastName);
   const std::string_view trimmed = trimWhiteSpace(*given);
   if (trimmed.empty()) throw BatchError("the blast name cannot be empty or contain only spaces");
+  if (std::optional<std::string> problem = nameTextProblem(trimmed, "blast name")) {
+    throw BatchError(*problem);
+  }
   return std::string(trimmed);
 }
 

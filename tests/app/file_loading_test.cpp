@@ -61,6 +61,19 @@ TEST(LoadHoleFile, MixedFilesAskNothingAndLeaveTheOtherHolesWithoutABlast) {
   EXPECT_EQ(ui.diagnostics.size(), 4U);  // two holes without a blast, timed twice
 }
 
+TEST(LoadHoleFile, RefusesANameTheFilesCannotCarryAndAsksAgain) {
+  AppState state;
+  FakeUi ui;
+  ui.blastNameAnswers = {"B,1", " B:::1 ", "B1"};
+  handleFileUpload(state, ui, "shot.csv", kNineColumns);
+  ASSERT_EQ(ui.errors.size(), 2U);
+  EXPECT_EQ(ui.errors[0],
+            R"(Invalid Blast Name|The blast name cannot contain a comma (",").|Error)");
+  EXPECT_EQ(ui.errors[1],
+            R"(Invalid Blast Name|The blast name cannot contain the key separator ":::".|Error)");
+  EXPECT_EQ(state.points[0].entityName, "B1");
+}
+
 TEST(LoadHoleFile, RefusesAnEmptyNameAndAsksAgain) {
   AppState state;
   FakeUi ui;

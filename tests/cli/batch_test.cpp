@@ -51,6 +51,18 @@ TEST(Batch, WritesFiringTimesInResultOrder) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(Batch, WritesKeysAsTheHoleFileReadsThemBack) {
+  TempDir dir;
+  const std::string holes =
+      dir.write("joined.csv",
+                "\xEF\xBB\xBFP,hole,1\r,0,0,0,0,0,-10,115,P,P:::1,0,red\r\n\xEF\xBB\xBF"
+                "P,hole,2,3,0,0,3,0,-10,115,P,P:::1\r,25,red\r\n");
+  const Result r = batch({"--times", "-", "--holes", dir.file("out.csv"), holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "P:::1,0\nP:::2,25\n");
+  EXPECT_EQ(batch({"--times", "-", dir.file("out.csv")}).out, r.out);
+}
+
 TEST(Batch, UsesTheBlastNameForFilesThatNeedOne) {
   TempDir dir;
   const std::string nine = dir.write("nine.csv", "1,0,0,0,0,0,-5,89,P\n");
@@ -102,6 +114,8 @@ TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
       {{"--holes", out}, "no input files"},
       {{"--holes", out, "--holes", dir.file("again.csv"), holes}, "more than once"},
       {{"--holes", out, "--blast", "  ", holes}, "blast name"},
+      {{"--holes", out, "--blast", "P,3", holes}, R"(the blast name cannot contain a comma (","))"},
+      {{"--holes", out, "--blast", "P:::3", holes}, R"(cannot contain the key separator ":::")"},
       {{"--holes", out, holes, "--slope", "-"}, "unknown option: --slope"},
       {{"--holes", out, holes, "--contours"}, "option --contours needs a value"},
       {{"--holes", out, "--interval", "100", "--interval", "50", holes}, "more than once"},
