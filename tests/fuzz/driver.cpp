@@ -5,12 +5,12 @@
 // -dict=FILE, -max_len=N and -artifact_prefix=P, where it leaves an input that
 // stopped the run as crash-input.
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
