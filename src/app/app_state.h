@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/surface_types.h"
+#include "design/hole_sliders.h"
 #include "model/blast_hole.h"
 #include "model/hole_store.h"
 #include "timing/firing_times.h"
@@ -136,6 +137,9 @@ struct AppState {
   // on: clicks reach their tools in that order.
   std::array<bool, kModeSwitchCount> switchOn{};
   std::vector<ModeSwitch> activationOrder;
+
+  // Where the seven hole-editing sliders stand, and what they span since the last pick.
+  HoleSliderPanel holeSliders = initialHoleSliders();
 
   DisplayOptions display;  // as the toggle bar starts
   PanelSettings settings;

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "design/measurements.h"
 #include "pelta_version.h"
 #include "support/display_toggles.h"
 #include "support/temp_dir.h"
@@ -244,6 +245,97 @@ TEST(MainWindow, TheAQMDialogShowsTheColumnListsAndSavesOnConfirm) {
   const std::optional<std::string> stored = w.store->get("savedAQMPopupSettings");
   ASSERT_TRUE(stored);
   EXPECT_NE(stored->find(R"("columnOrderArray":["Ignore","Blast")"), std::string::npos) << *stored;
+}
+
+// Loads holes 1 and 2 of blast N (10 m deep, 4 m apart), opens the left panel and
+// the sections named, as a user would before editing.
+void openTwoHolesAndSections(Window& w, std::initializer_list<const char*> sections) {
+  testing::TempDir dir;
+  w.window->openFile(
+      QString::fromStdString(dir.write("shot.csv",
+                                       "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n"
+                                       "N,hole,2,104,200,50,104,200,40,115,P,N:::1,25,red\n")));
+  w.find<QPushButton>("openNavLeft")->click();
+  for (const char* section : sections) w.find<Section>(section)->header()->click();
+}
+
+// Clicks the plan view where a world point is drawn.
+void clickPlanAt(Window& w, double x, double y) {
+  const SurfacePoint at = worldToSurface(w.controller().state().view, x, y);
+  QTest::mouseClick(
+      w.window->planView(), Qt::LeftButton, {},
+      QPoint(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))));
+}
+
+// Answers the dialog that opens next: checks its title, types into a field and confirms.
+void answerNextDialog(const QString& title, const char* field, const QString& text,
+                      QString* shown = nullptr) {
+  QTimer::singleShot(100, [=] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), title);
+    expectDarkLook(*dialog);
+    auto* edit = dialog->findChild<QLineEdit*>(field);
+    ASSERT_NE(edit, nullptr) << field;
+    if (shown) *shown = edit->text();
+    edit->setText(text);
+    dialog->findChild<QPushButton*>("confirmButton")->click();
+  });
+}
+
+TEST(MainWindow, EditsAHoleWithTheTypeDialogAndTheEastingSlider) {
+  Window w;
+  openTwoHolesAndSections(w, {"editHolesSection"});
+  const AppState& state = w.controller().state();
+
+  w.find<ToggleSwitch>("editHoleTypePopupButton")->click();
+  EXPECT_TRUE(state.modes.isTypeEditing);
+  EXPECT_TRUE(w.find<QPushButton>("display12")->isChecked());  // the type labels show
+  QString shownType;
+  answerNextDialog("Edit the Type of hole \"2\" ?", "holeType", "Buffer", &shownType);
+  clickPlanAt(w, 104, 200);
+  EXPECT_EQ(shownType, "P");
+  EXPECT_EQ(state.points[1].holeType, "Buffer");
+  EXPECT_EQ(state.points[0].holeType, "P");
+
+  // "Edit(X)" turns the type dialog off; a pick loads the slider around the hole.
+  w.find<ToggleSwitch>("editEastingButton")->click();
+  EXPECT_FALSE(w.find<ToggleSwitch>("editHoleTypePopupButton")->isChecked());
+  clickPlanAt(w, 104, 200);
+  auto* label = w.find<QLabel>("holeEastingLabel");
+  auto* slider = w.find<QSlider>("holeEastingSlider");
+  EXPECT_EQ(label->text(), "Hole Easting (X) : 104.00mE");
+  EXPECT_EQ(slider->maximum(), 400);  // 84 to 124 m in steps of 0.1
+  EXPECT_EQ(slider->value(), 200);
+  slider->setValue(225);
+  EXPECT_EQ(label->text(), "Hole Easting (X): 106.50mE");
+  EXPECT_EQ(state.points[1].startXLocation, 106.5);
+  EXPECT_EQ(state.points[1].endXLocation, 106.5);
+  EXPECT_EQ(state.points[1].holeTime, 25);  // refreshed with the move
+}
+
+TEST(MainWindow, RecordsAMeasuredLengthWithItsStamp) {
+  Window w;
+  openTwoHolesAndSections(w, {"recordActualsSection"});
+  w.find<ToggleSwitch>("measuredLengthSwitch")->click();
+  EXPECT_TRUE(w.find<QPushButton>("display13")->isChecked());
+  QString shown;
+  const std::string before = setMeasuredDate(std::chrono::system_clock::now());
+  answerNextDialog("Record the measured length of hole. Hole: 1 ?", "measuredLength", "12.5",
+                   &shown);
+  clickPlanAt(w, 100, 200);
+  const std::string after = setMeasuredDate(std::chrono::system_clock::now());
+  const BlastHole& recorded = w.controller().state().points[0];
+  EXPECT_EQ(shown, "0");
+  EXPECT_EQ(recorded.measuredLength, 12.5);
+  EXPECT_TRUE(recorded.measuredLengthTimeStamp == before ||
+              recorded.measuredLengthTimeStamp == after)
+      << recorded.measuredLengthTimeStamp.str();
+  EXPECT_TRUE(w.find<ToggleSwitch>("measuredLengthSwitch")->isChecked());
+
+  // Another recording switch takes over.
+  w.find<ToggleSwitch>("measuredMassSwitch")->click();
+  EXPECT_FALSE(w.find<ToggleSwitch>("measuredLengthSwitch")->isChecked());
 }
 
 TEST(Application, CarriesVersionAndIcons) {
