@@ -14,14 +14,20 @@ std::optional<std::string> DesignStore::storedText(std::string_view key, bool& u
   std::optional<std::string> text = store_.get(key);
   if (!text && !store_.lastError().empty()) {
     unread = true;
-    ui_.showError(std::string(kDesignNotReadTitle),
-                  "The design saved at the last close could not be read (" + store_.lastError() +
-                      "). It stays in the store and is not saved over while nothing has "
-                      "been loaded or drawn.",
-                  std::string(kErrorButton));
+    readError_ = store_.lastError();
   }
   if (text && text->empty()) return std::nullopt;
   return text;
+}
+
+void DesignStore::reportUnreadDesign() {
+  if (readError_.empty()) return;
+  ui_.showError(std::string(kDesignNotReadTitle),
+                "The design saved at the last close could not be read (" + readError_ +
+                    "). It stays in the store and is not saved over while nothing has been "
+                    "loaded or drawn.",
+                std::string(kErrorButton));
+  readError_.clear();
 }
 
 std::optional<std::string> DesignStore::storedHoles() {
@@ -154,6 +160,7 @@ void checkStoredData(Controller& controller) {
   AppState& state = controller.state();
   const std::optional<std::string> holes = design.storedHoles();
   const std::optional<std::string> drawings = design.storedDrawings();
+  design.reportUnreadDesign();
   if (holes || drawings) {
     if (controller.ui().confirm(std::string(kRestoreQuestion))) {
       if (holes) loadHolesFromStore(controller, *holes);

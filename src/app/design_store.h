@@ -63,10 +63,12 @@ class DesignStore {
   bool saveDesignIfChanged(const AppState& state);
 
   // The stored texts; nothing for an absent or empty key. A key that cannot be read
-  // shows the user why and reads as nothing; the design is then not saved over it
-  // until there is something to save.
+  // reads as nothing, and the design is then not saved over it until there is
+  // something to save.
   std::optional<std::string> storedHoles();
   std::optional<std::string> storedDrawings();
+  // Tells the user, once, that a stored text could not be read.
+  void reportUnreadDesign();
 
   // The design in memory is now what the store holds.
   void holesMatchStore(const AppState& state) { savedHoles_ = state.points.revision(); }
@@ -93,6 +95,7 @@ class DesignStore {
   // A design key that could not be read is not overwritten with an empty design.
   bool holesUnread_ = false;
   bool drawingsUnread_ = false;
+  std::string readError_;
 };
 
 // `refreshPoints`: saves the hole list, sets the play speed slider's upper end (50
