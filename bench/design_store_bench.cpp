@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/design_store.h"
+#include "app/ui_port.h"
 #include "bench_data.h"
 #include "formats/hole_csv.h"
 #include "model/hole_store.h"
@@ -86,12 +87,31 @@ void BM_SaveBaselineHoleFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBaselineHoleFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The window's answers are not needed: nothing is refused.
+class QuietUi : public UiPort {
+ public:
+  std::optional<FormAnswer> askForm(const Form& /*form*/) override { return std::nullopt; }
+  void showError(const std::string& /*title*/, const std::string& /*text*/,
+                 const std::string& /*button*/) override {
+    refused = true;
+  }
+  void showFileFormatError(const std::string& /*failure*/) override {}
+  void requestRedraw() override {}
+  bool refused = false;
+};
+
 // Target: at most 1.5 times the baseline.
 void BM_SaveHolesToStore(benchmark::State& state) {
   SqliteKeyValueStore store((folder() / "save.sqlite").string());
+  QuietUi ui;
+  DesignStore design(store, ui);
+  design.startSaving();
+  AppState app;
+  app.points.appendAll(holes());
   for (auto _ : state) {
-    if (!store.set(kHolesStoreKey, holeListStoreText(holes()))) state.SkipWithError("refused");
+    design.saveHolesToStore(app);
   }
+  if (ui.refused) state.SkipWithError("the store refused the design");
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(holes().size()));
 }
 BENCHMARK(BM_SaveHolesToStore)->Unit(benchmark::kMillisecond)->UseRealTime();
