@@ -1,6 +1,5 @@
 #include "app/design_store.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "app/controller.h"
