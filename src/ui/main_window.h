@@ -32,8 +32,8 @@ class MainWindow : public QMainWindow, public UiPort {
   Q_OBJECT
 
  public:
-  // `store` keeps the theme between runs; without one, the user's own store in the
-  // application data folder is opened.
+  // `store` keeps the design and the settings between runs; without one, the user's
+  // own store in the application data folder is opened.
   explicit MainWindow(std::unique_ptr<KeyValueStore> store = nullptr, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -52,6 +52,7 @@ class MainWindow : public QMainWindow, public UiPort {
   void setSliderValue(std::string_view control, double value) override;
   void setSliderRange(std::string_view control, double minimum, double maximum,
                       double step) override;
+  void setSliderMaximum(std::string_view control, double maximum) override;
   void setCaption(std::string_view control, const std::string& text) override;
   void applyTheme(bool dark) override;
   HoleOrder sortHolesByID(const HoleList& points) override;
@@ -100,6 +101,7 @@ class MainWindow : public QMainWindow, public UiPort {
   QTimer pressTimer_;
   QTimer touchTimer_;
   QTimer playbackTimer_;
+  QTimer resizeSaveTimer_;
   QString lastFolder_;
 };
 

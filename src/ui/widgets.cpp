@@ -107,6 +107,8 @@ void CaptionedSlider::setRange(double minimum, double maximum, double step) {
   slider_->setRange(0, static_cast<int>(std::floor((maximum - minimum) / step + 1e-9)));
 }
 
+void CaptionedSlider::setMaximum(double maximum) { setRange(minimum_, maximum, step_); }
+
 void CaptionedSlider::showValue(double value) {
   const QSignalBlocker block(slider_);
   slider_->setValue(static_cast<int>(std::lround((value - minimum_) / step_)));

@@ -63,6 +63,8 @@ class CaptionedSlider : public QWidget {
   void showValue(double value);
   // A new range and step, without reporting a change; set the value after it.
   void setRange(double minimum, double maximum, double step);
+  // Moves the upper end without reporting a change; the core moves the knob.
+  void setMaximum(double maximum);
   void setCaption(const QString& text) { caption_->setText(text); }
   QString caption() const { return caption_->text(); }
   QSlider* slider() const { return slider_; }

@@ -38,6 +38,7 @@ class FakeUi : public UiPort {
     bool operator==(const SliderRange&) const = default;
   };
   std::map<std::string, SliderRange, std::less<>> sliderRanges;
+  std::map<std::string, double, std::less<>> sliderMaximums;
   std::map<ModeSwitch, bool> switches;
   std::map<DisplayOption, bool> displayOptions;
   std::vector<std::pair<std::string, std::string>> savedFiles;
@@ -88,6 +89,9 @@ class FakeUi : public UiPort {
                       double step) override {
     sliderRanges[std::string(control)] = {minimum, maximum, step};
   }
+  void setSliderMaximum(std::string_view control, double maximum) override {
+    sliderMaximums[std::string(control)] = maximum;
+  }
   void setCaption(std::string_view control, const std::string& text) override {
     captions[std::string(control)] = text;
   }
@@ -118,6 +122,8 @@ class FakeUi : public UiPort {
         return "touch";
       case TimerKind::Playback:
         return "playback";
+      case TimerKind::ResizeSave:
+        return "resize save";
     }
     return "";
   }
