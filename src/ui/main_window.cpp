@@ -459,6 +459,10 @@ void MainWindow::showError(const std::string& title, const std::string& text,
                   QString::fromStdString(button));
 }
 
+void MainWindow::showWarning(const std::string& title, const std::string& text) {
+  showWarningDialog(this, QString::fromStdString(title), QString::fromStdString(text));
+}
+
 void MainWindow::showFileFormatError(const std::string& failure) {
   showFileFormatDialog(this, QString::fromStdString(failure));
 }

@@ -43,6 +43,7 @@ class MainWindow : public QMainWindow, public UiPort {
   std::optional<FormAnswer> askForm(const Form& form) override;
   void showError(const std::string& title, const std::string& text,
                  const std::string& button) override;
+  void showWarning(const std::string& title, const std::string& text) override;
   void showFileFormatError(const std::string& failure) override;
   void requestRedraw() override;
   void showStartupNotice() override;

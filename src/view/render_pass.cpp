@@ -22,39 +22,7 @@ constexpr int kCaptionPixelSize = 18;
 constexpr double kCaptionX = 2;
 constexpr double kCaptionY = 20;
 
-// Bounds of the extents of label texts, used only to decide that a label cannot
-// reach the surface. Arial's digits are 0.556 em wide, its widest lower-case letter
-// 0.833 em, capital 0.944 em and other character ('@') 1.015 em; a byte of a longer
-// character is given 1.25 em, as a fallback font may be wider. A pixel per character
-// covers hinting. Number labels are at most 28 characters of digits, signs, points
-// and exponents.
-constexpr std::size_t kNumberTextChars = 28;
 constexpr std::size_t kDelayTextChars = 20;
-
-double textReach(std::string_view text, int size) {
-  double ems = 0;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      ems += 0.6;
-    } else if (c >= 'a' && c <= 'z') {
-      ems += 0.9;
-    } else if (c >= 'A' && c <= 'Z') {
-      ems += 1.0;
-    } else if (static_cast<unsigned char>(c) < 0x80) {
-      ems += 1.05;
-    } else {
-      ems += 1.25;
-    }
-  }
-  return ems * size + static_cast<double>(text.size()) + 2;
-}
-
-double numberReach(std::size_t chars, int size) {
-  return static_cast<double>(chars) * (0.6 * size + 1) + 2;
-}
-
-double ascentReach(int size) { return 1.5 * size + 2; }
-double descentReach(int size) { return 0.6 * size + 2; }
 
 // int(): the whole part of an offset. A value that is not a number (a hole whose
 // diameter is not a number) gives no offset, so its labels and highlights still show.
@@ -608,14 +576,14 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   canvas.clear(theme.background);
   // The picked drawing vertex and the drawings come here, under every other layer.
   if (scene.display[display8A]) {
-    if (scene.surfaceTriangles) {
-      drawDelauanySlopeMap(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
+    if (scene.surfaceMaps) {
+      drawDelauanySlopeMap(canvas, *scene.surfaceMaps, view, theme.strokeColour);
     }
     drawLegend(canvas, theme.strokeColour, view.surfaceHeight);
   }
   if (scene.display[display8B]) {
-    if (scene.surfaceTriangles) {
-      drawDelauanyBurdenRelief(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
+    if (scene.surfaceMaps) {
+      drawDelauanyBurdenRelief(canvas, *scene.surfaceMaps, view, theme.strokeColour);
     }
     drawReliefLegend(canvas, theme.strokeColour, view.surfaceHeight);
   }
