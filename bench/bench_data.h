@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ui_port.h"
 #include "model/blast_hole.h"
 
 namespace pelta::bench {
@@ -16,5 +17,15 @@ const HoleList& quarterMillionHoles();
 
 // The holes of that file, as the reader gives them (without firing times).
 HoleList readFourteenColumnHoles(int rows, int holesPerRow);
+
+// A UiPort that answers nothing and shows nothing, for the core's flows in a benchmark.
+class QuietUi : public UiPort {
+ public:
+  std::optional<FormAnswer> askForm(const Form&) override { return std::nullopt; }
+  void showError(const std::string&, const std::string&, const std::string&) override {}
+  void showFileFormatError(const std::string&) override {}
+  void requestRedraw() override {}
+  void writeDiagnostic(std::string_view) override {}
+};
 
 }  // namespace pelta::bench

@@ -44,6 +44,9 @@ struct SurfaceMaps {
   SurfaceTriangles triangles;
   SurfaceValues values;
   TriangleGrid grid;
+  // Changes whenever the maps do, for a picture kept of them; 0 for maps made once,
+  // whose picture is never kept.
+  std::uint64_t version = 0;
 };
 SurfaceMaps surfaceMapsOf(SurfaceTriangles triangles);
 

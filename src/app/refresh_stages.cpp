@@ -109,6 +109,7 @@ const SurfaceMaps& RefreshStages::surfaceMaps(const HoleStore& points) const {
     ++computations_.mapValues;
     maps_.triangles = surfaceTrianglesOf(points, collarTriangles_);
     maps_.values = surfaceValues(maps_.triangles);
+    maps_.version = computations_.mapValues;
     // The grid depends on the collars alone.
     if (gridCollarVersion_ != collarVersion_) {
       maps_.grid = TriangleGrid(maps_.triangles.resultTriangles);

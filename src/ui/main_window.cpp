@@ -128,7 +128,7 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   planView_ = new PlanView(*controller_, frame);
   planView_->setPainter([this](QPainter& painter, QSize /*size*/) {
     const PlanScene plan(controller_->state());
-    QPainterCanvas canvas(painter, &stamps_);
+    QPainterCanvas canvas(painter, &stamps_, &layers_);
     drawData(canvas, plan.scene());
   });
   frameLayout->addWidget(planView_);

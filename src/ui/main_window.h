@@ -92,6 +92,7 @@ class MainWindow : public QMainWindow, public UiPort {
   QMap<QString, CaptionedSlider*> sliders_;
   // Kept between render passes: pre-drawn circles.
   CircleStamps stamps_;
+  LayerCache layers_;
   QTimer pressTimer_;
   QTimer touchTimer_;
   QTimer playbackTimer_;

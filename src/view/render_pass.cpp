@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "model/hole_key_index.h"
 #include "model/number_text.h"
@@ -564,6 +568,28 @@ void drawContours(Canvas& canvas, const Scene& scene) {
   }
 }
 
+// What the layers under the holes depend on, as bytes: the theme, the view, the maps
+// shown and which maps they are. (Drawings, once drawn under the maps, join it.)
+std::string underLayerKey(const Scene& scene) {
+  std::string bytes;
+  const auto append = [&bytes](const auto& value) {
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    bytes.append(raw, sizeof raw);
+  };
+  const ViewState& view = scene.view;
+  for (const double value : {view.centroidX, view.centroidY, view.currentScale,
+                             view.currentFontSize, view.surfaceWidth, view.surfaceHeight}) {
+    append(value);
+  }
+  append(reinterpret_cast<std::uintptr_t>(scene.surfaceMaps));
+  append(scene.surfaceMaps->version);
+  for (const bool flag : {scene.dark, scene.display[display8A], scene.display[display8B]}) {
+    append(flag);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::string holesDisplayedText(std::size_t count) {
@@ -573,19 +599,29 @@ std::string holesDisplayedText(std::size_t count) {
 DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options) {
   const ThemeColours theme = themeColours(scene.dark);
   const ViewState& view = scene.view;
-  canvas.clear(theme.background);
-  // The picked drawing vertex and the drawings come here, under every other layer.
-  if (scene.display[display8A]) {
-    if (scene.surfaceMaps) {
-      drawDelauanySlopeMap(canvas, *scene.surfaceMaps, view, theme.strokeColour);
+  const auto underTheHoles = [&](Canvas& layer) {
+    layer.clear(theme.background);
+    // The picked drawing vertex and the drawings come here, under every other layer.
+    if (scene.display[display8A]) {
+      if (scene.surfaceMaps) {
+        drawDelauanySlopeMap(layer, *scene.surfaceMaps, view, theme.strokeColour);
+      }
+      drawLegend(layer, theme.strokeColour, view.surfaceHeight);
     }
-    drawLegend(canvas, theme.strokeColour, view.surfaceHeight);
-  }
-  if (scene.display[display8B]) {
-    if (scene.surfaceMaps) {
-      drawDelauanyBurdenRelief(canvas, *scene.surfaceMaps, view, theme.strokeColour);
+    if (scene.display[display8B]) {
+      if (scene.surfaceMaps) {
+        drawDelauanyBurdenRelief(layer, *scene.surfaceMaps, view, theme.strokeColour);
+      }
+      drawReliefLegend(layer, theme.strokeColour, view.surfaceHeight);
     }
-    drawReliefLegend(canvas, theme.strokeColour, view.surfaceHeight);
+  };
+  // A map of many triangles is worth keeping as a picture while nothing under the
+  // holes changes (playback ticks, picks, label options).
+  if (scene.surfaceMaps && scene.surfaceMaps->version != 0 &&
+      (scene.display[display8A] || scene.display[display8B])) {
+    canvas.drawLayer(underLayerKey(scene), underTheHoles);
+  } else {
+    underTheHoles(canvas);
   }
   GlyphPainter glyphs(canvas);
   if (scene.display[display8C]) drawDirectionArrows(glyphs, scene, theme);
