@@ -7,6 +7,9 @@
 
 namespace pelta::bench {
 
+// Starts a QGuiApplication on the offscreen platform, once, for fonts and images.
+void ensureApplication();
+
 // A 14-column hole file of `rows` rows of `holesPerRow` holes on a 3 m by 3.3 m
 // staggered grid in mine coordinates, angled holes with realistic texts; every row
 // is one chain of ties from its first hole.

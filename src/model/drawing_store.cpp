@@ -41,7 +41,7 @@ std::size_t DrawingMap::positionOrNew(std::string_view name, std::string_view en
     position = entities_.size();
     entities_.push_back({std::string(name), std::string(entityType), {}});
     vertexIds_.emplace_back();
-    positions_.emplace(std::string(name), *position);
+    positions_.emplace(entities_.back().entityName, *position);
   }
   lastPosition_ = *position;
   return *position;
@@ -66,15 +66,17 @@ DrawingVertexRef DrawingStores::appendVertex(DrawingKind kind, std::string_view 
                                              DrawingVertex vertex) {
   DrawingMap& m = mutableMap(kind);
   const std::size_t position = m.positionOrNew(name, entityTypeOf(kind));
+  // The entity's own name from here on: `name` may have been a view of a name the
+  // store held before it grew.
   DrawingEntity& entity = m.entities_[position];
-  vertex.entityName = name;
+  vertex.entityName = entity.entityName;
   vertex.entityType = entityTypeOf(kind);
   entity.data.push_back(std::move(vertex));
   const std::uint64_t id = nextVertexId_++;
   m.vertexIds_[position].push_back(id);
   ++m.vertexCount_;
   ++revision_;
-  return DrawingVertexRef(kind, name, id);
+  return DrawingVertexRef(kind, entity.entityName, id);
 }
 
 DrawingVertexRef DrawingStores::refAt(DrawingKind kind, std::size_t position,
