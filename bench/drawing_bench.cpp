@@ -79,34 +79,16 @@ void BM_DrawingReadBaseline(benchmark::State& state) {
   const std::string& text = drawingFile();
   for (auto _ : state) {
     std::vector<PlainVertex> vertices;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-      const auto* lf =
-          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-      const char* lineEnd = lf ? lf : end;
-      std::string_view fields[8];
-      std::size_t count = 0;
-      const char* f = p;
-      while (count < 8) {
-        const auto* comma =
-            static_cast<const char*>(std::memchr(f, ',', static_cast<std::size_t>(lineEnd - f)));
-        const char* fieldEnd = comma ? comma : lineEnd;
-        fields[count++] = std::string_view(f, static_cast<std::size_t>(fieldEnd - f));
-        if (!comma) break;
-        f = comma + 1;
+    splitLinesBare<8>(text, [&](const std::string_view* fields, std::size_t count) {
+      if (count != 8) return;
+      PlainVertex vertex{};
+      const int numbers = fields[1] == "line" ? 4 : 3;
+      for (int i = 0; i < numbers; ++i) {
+        const std::string_view field = fields[3 + i];
+        std::from_chars(field.data(), field.data() + field.size(), vertex.values[i]);
       }
-      if (count == 8) {
-        PlainVertex vertex{};
-        const int numbers = fields[1] == "line" ? 4 : 3;
-        for (int i = 0; i < numbers; ++i) {
-          const std::string_view field = fields[3 + i];
-          std::from_chars(field.data(), field.data() + field.size(), vertex.values[i]);
-        }
-        vertices.push_back(vertex);
-      }
-      p = lineEnd + 1;
-    }
+      vertices.push_back(vertex);
+    });
     benchmark::DoNotOptimize(vertices.data());
   }
   state.SetItemsProcessed(state.iterations() * (kLines * kVerticesPerLine + kTexts));

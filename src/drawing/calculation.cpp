@@ -134,33 +134,45 @@ class Calculator {
     return value->number;
   }
 
-  std::optional<Value> expression() {
-    if (++depth_ > kMostCalculationDepth) return std::nullopt;
-    std::optional<Value> left = term();
+  // Operands joined by the two operators of one precedence, from left to right.
+  template <typename Operand>
+  std::optional<Value> leftToRight(Operand operand, char first, char second) {
+    std::optional<Value> left = (this->*operand)();
     while (left) {
-      const bool add = accept('+');
-      if (!add && !accept('-')) break;
+      char op = first;
+      if (!accept(first)) {
+        if (!accept(second)) break;
+        op = second;
+      }
       const std::optional<double> a = plain(left);
-      const std::optional<double> b = plain(term());
+      const std::optional<double> b = plain((this->*operand)());
       if (!a || !b) return std::nullopt;
-      left = Value{add ? *a + *b : *a - *b, std::nullopt};
+      switch (op) {
+        case '+':
+          left = Value{*a + *b, std::nullopt};
+          break;
+        case '-':
+          left = Value{*a - *b, std::nullopt};
+          break;
+        case '*':
+          left = Value{*a * *b, std::nullopt};
+          break;
+        default:
+          left = Value{*a / *b, std::nullopt};
+          break;
+      }
     }
-    --depth_;
     return left;
   }
 
-  std::optional<Value> term() {
-    std::optional<Value> left = unary();
-    while (left) {
-      const bool multiply = accept('*');
-      if (!multiply && !accept('/')) break;
-      const std::optional<double> a = plain(left);
-      const std::optional<double> b = plain(unary());
-      if (!a || !b) return std::nullopt;
-      left = Value{multiply ? *a * *b : *a / *b, std::nullopt};
-    }
-    return left;
+  std::optional<Value> expression() {
+    if (++depth_ > kMostCalculationDepth) return std::nullopt;
+    std::optional<Value> value = leftToRight(&Calculator::term, '+', '-');
+    --depth_;
+    return value;
   }
+
+  std::optional<Value> term() { return leftToRight(&Calculator::unary, '*', '/'); }
 
   std::optional<Value> unary() {
     // Signs are counted, not nested, so a run of them costs no depth.

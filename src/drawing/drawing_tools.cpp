@@ -12,6 +12,11 @@ namespace {
 constexpr std::string_view kPrefixes[] = {"pointObject", "lineObject", "polyObject", "circleObject",
                                           "textObject"};
 
+// Whether a vertex is picked: a pick whose vertex has gone counts as none.
+bool hasPick(const DrawingStores& stores, const DrawingToolState& tools) {
+  return tools.selectedPoint && stores.find(*tools.selectedPoint) != nullptr;
+}
+
 bool usesLineWidth(DrawingKind kind) {
   return kind == DrawingKind::Line || kind == DrawingKind::Poly || kind == DrawingKind::Circle;
 }
@@ -129,20 +134,21 @@ bool deleteObjectInMap(DrawingStores& stores, DrawingKind kind, const DrawingVer
 bool deleteAllInMap(DrawingStores& stores, DrawingKind kind) { return stores.clear(kind); }
 
 bool deleteSelectedPoint(DrawingStores& stores, DrawingToolState& tools, DrawingKind kind) {
-  if (!tools.selectedPoint || !deletePointInMap(stores, kind, *tools.selectedPoint)) return false;
+  if (!hasPick(stores, tools) || !deletePointInMap(stores, kind, *tools.selectedPoint))
+    return false;
   tools.selectedPoint.reset();
   return true;
 }
 
 bool deleteSelectedObject(DrawingStores& stores, DrawingToolState& tools, DrawingKind kind) {
-  if (!tools.selectedPoint) return false;
+  if (!hasPick(stores, tools)) return false;
   const bool removed = deleteObjectInMap(stores, kind, *tools.selectedPoint);
   tools.selectedPoint.reset();
   return removed;
 }
 
 bool deleteSelectedAll(DrawingStores& stores, DrawingToolState& tools, DrawingKind kind) {
-  if (!tools.selectedPoint) return false;
+  if (!hasPick(stores, tools)) return false;
   const bool removed = deleteAllInMap(stores, kind);
   tools.selectedPoint.reset();
   return removed;

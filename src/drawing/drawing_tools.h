@@ -82,7 +82,7 @@ bool deleteObjectInMap(DrawingStores& stores, DrawingKind kind, const DrawingVer
 bool deleteAllInMap(DrawingStores& stores, DrawingKind kind);
 
 // The three removal buttons on the store of the removal mode that is on. Each does
-// nothing without a picked vertex. "Point" forgets the pick once it removed a vertex;
+// nothing without a picked vertex (or once the picked vertex has gone). "Point" forgets the pick once it removed a vertex;
 // "Object" and "All" forget it in any case. They return whether anything was removed.
 bool deleteSelectedPoint(DrawingStores& stores, DrawingToolState& tools, DrawingKind kind);
 bool deleteSelectedObject(DrawingStores& stores, DrawingToolState& tools, DrawingKind kind);

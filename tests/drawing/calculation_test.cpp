@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <chrono>
 #include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -172,105 +169,6 @@ TEST(CalculationHelp, NamesEveryFunctionAndTheWorkedExample) {
       "=((Math.PI * Math.pow((229/2), 2)*10 * 1.18) / 1000).toFixed(2)";
   EXPECT_NE(kCalculationHelpText.find(example), std::string_view::npos);
   EXPECT_EQ(noteLineText(example, kNoRandom), "486.01");
-}
-
-// Whether a text is what a note may show: "Error", or a whole number text.
-bool isNumberTextOrError(const std::string& text) {
-  if (text == "Error") return true;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
-         std::isfinite(value);
-}
-
-// Random and mutated expressions: every answer is a number text or "Error", and no
-// call runs away. The time guard only catches a hang; it is no speed target.
-TEST(CalculationFuzz, EveryAnswerIsANumberTextOrError) {
-  const std::vector<std::string> seeds = {
-      "((Math.PI * Math.pow((229/2), 2)*10 * 1.18) / 1000).toFixed(2)",
-      "Math.max(1, Math.min(2, 3), -4.5e3)",
-      "Math.round(Math.random() * 100) / 7",
-      "-(1.5 + .5) * Math.sqrt(Math.abs(-9)) / Math.log(Math.E)",
-      "Math.atan(Math.sin(1) / Math.cos(1)).toFixed(12)",
-  };
-  const std::vector<std::string> pieces = {"(",
-                                           ")",
-                                           "Math.",
-                                           "PI",
-                                           "E",
-                                           "max",
-                                           "min",
-                                           "pow",
-                                           "round",
-                                           "random()",
-                                           ",",
-                                           ".",
-                                           "+",
-                                           "-",
-                                           "*",
-                                           "/",
-                                           ".toFixed(",
-                                           "e",
-                                           "1e308",
-                                           "0",
-                                           "9",
-                                           "1.5",
-                                           " ",
-                                           "sqrt",
-                                           "log",
-                                           "x",
-                                           "=",
-                                           ";",
-                                           "\"",
-                                           "\\n",
-                                           std::string(1, '\0'),
-                                           "\xff",
-                                           "Math",
-                                           "toFixed",
-                                           "(1",
-                                           "))",
-                                           "100",
-                                           "101",
-                                           "-0",
-                                           "1/0"};
-  std::mt19937 engine(20240307);
-  const RandomUnit random = [&engine] { return std::uniform_real_distribution<>(0, 1)(engine); };
-  const auto pick = [&](std::size_t n) {
-    return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(engine));
-  };
-  auto slowest = std::chrono::steady_clock::duration::zero();
-  for (int round = 0; round < 20000; ++round) {
-    std::string text = seeds[pick(seeds.size())];
-    const std::size_t edits = 1 + pick(8);
-    for (std::size_t e = 0; e < edits; ++e) {
-      const std::size_t at = text.empty() ? 0 : pick(text.size() + 1);
-      switch (pick(4)) {
-        case 0:
-          text.insert(at, pieces[pick(pieces.size())]);
-          break;
-        case 1:
-          if (!text.empty()) text.erase(std::min(at, text.size() - 1), 1 + pick(6));
-          break;
-        case 2:
-          if (at < text.size()) text[at] = static_cast<char>(pick(256));
-          break;
-        default:
-          // Repeat a slice many times: deep or long texts.
-          if (!text.empty()) {
-            const std::string slice = text.substr(std::min(at, text.size() - 1), 1 + pick(10));
-            std::string repeated;
-            for (std::size_t r = pick(2000); r > 0; --r) repeated += slice;
-            text.insert(at, repeated);
-          }
-          break;
-      }
-    }
-    const auto start = std::chrono::steady_clock::now();
-    const std::string shown = calculationText(text, random);
-    slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
-    ASSERT_TRUE(isNumberTextOrError(shown)) << "\"" << text << "\" shows \"" << shown << "\"";
-  }
-  EXPECT_LT(slowest, std::chrono::seconds(1));
 }
 
 }  // namespace

@@ -181,6 +181,12 @@ TEST(DrawingTools, ObjectAndAllRemoveFromTheStoreOfTheRemovalMode) {
   EXPECT_EQ(namesOf(stores.pdwPointsMap()), std::vector<std::string>{"pointObject2"});
   EXPECT_FALSE(state.selectedPoint);
 
+  // A pick whose vertex has gone is no pick.
+  state.selectedPoint = getClickedPointInMap(stores, DrawingKind::Line, 60, 50, 5);
+  ASSERT_TRUE(stores.removeVertex(*state.selectedPoint));
+  EXPECT_FALSE(deleteSelectedAll(stores, state, DrawingKind::Line));
+  EXPECT_EQ(stores.pdwLinesMap().size(), 1U);
+
   state.selectedPoint = getClickedPointInMap(stores, DrawingKind::Line, 50, 50, 5);
   EXPECT_TRUE(deleteSelectedAll(stores, state, DrawingKind::Line));
   EXPECT_TRUE(stores.pdwLinesMap().empty());
