@@ -77,8 +77,12 @@ struct PlainVertex {
 // Baseline: split lines and fields, read the numeric fields with std::from_chars.
 void BM_DrawingReadBaseline(benchmark::State& state) {
   const std::string& text = drawingFile();
+  // The vertices go into memory kept from one pass to the next, so the baseline
+  // counts splitting and reading alone, whatever the allocator did before.
+  std::vector<PlainVertex> vertices;
+  vertices.reserve(kLines * kVerticesPerLine + kTexts);
   for (auto _ : state) {
-    std::vector<PlainVertex> vertices;
+    vertices.clear();
     splitLinesBare<8>(text, [&](const std::string_view* fields, std::size_t count) {
       if (count != 8) return;
       PlainVertex vertex{};

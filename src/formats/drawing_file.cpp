@@ -66,9 +66,18 @@ void appendRow(std::string& out, std::string_view name, const DrawingVertex& v, 
   out.push_back('\n');
 }
 
+// Whether a field holds a character reference to turn back. Fields are short: a
+// plain loop beats a library search here.
+bool holdsReference(std::string_view field) {
+  for (std::size_t i = 0; i + 1 < field.size(); ++i) {
+    if (field[i] == '&' && field[i + 1] == '#') return true;
+  }
+  return false;
+}
+
 // A text field read into a vertex, without a copy when it holds no reference.
 CompactString compactField(std::string_view field) {
-  if (field.find("&#") == std::string_view::npos) return CompactString(field);
+  if (!holdsReference(field)) return CompactString(field);
   return CompactString(readDrawingTextField(field));
 }
 
@@ -98,7 +107,7 @@ void appendDrawingTextField(std::string& out, std::string_view text) {
 }
 
 std::string readDrawingTextField(std::string_view field) {
-  if (field.find("&#") == std::string_view::npos) return std::string(field);
+  if (!holdsReference(field)) return std::string(field);
   std::string text;
   text.reserve(field.size());
   std::size_t i = 0;
@@ -154,7 +163,7 @@ std::size_t readDrawingText(std::string_view text, DrawingStores& stores) {
     }
     v.colour = compactField(colour);
     std::string_view name = fields[0];
-    if (name.find("&#") != std::string_view::npos) {
+    if (holdsReference(name)) {
       decodedName = readDrawingTextField(name);
       name = decodedName;
     }

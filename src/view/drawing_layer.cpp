@@ -1,8 +1,10 @@
 #include "view/drawing_layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "view/hole_glyphs.h"
 #include "view/theme.h"
 
 namespace pelta {
@@ -157,10 +159,9 @@ class DrawingPass {
   }
 
   void texts(const DrawingMap& map) {
-    // Labels' size rule: int(F - 2) pixels, lines int(F - 2) + 4 apart.
-    const double whole = std::trunc(view_.currentFontSize - 2);
-    if (!(whole >= 1)) return;  // no valid size: nothing can be drawn
-    const int size = whole > 1000 ? 1000 : static_cast<int>(whole);
+    // The labels' size, int(F - 2) pixels; lines int(F - 2) + 4 apart.
+    const int size = labelPixelSize(view_.currentFontSize);
+    if (size < 1) return;  // no valid size: nothing can be drawn
     const double lineHeight = size + 4;
     for (const DrawingEntity& entity : map) {
       for (const DrawingVertex& v : entity.data) {
@@ -191,13 +192,23 @@ class DrawingPass {
         const double radius = v.radius * view_.currentScale;
         if (!isFinite(p) || !std::isfinite(radius) || !(radius > 0)) continue;
         const double width = strokeWidth(v.lineWidth);
-        if (!segmentMayShow(view_, p, p, radius + width / 2 + 1)) continue;
+        if (!segmentMayShow(view_, p, p, radius + width / 2 + 1) ||
+            enclosesSurface(p, radius - width / 2 - 1)) {
+          continue;
+        }
         canvas_.drawCircle(p.x, p.y, radius, std::nullopt, colours_.of(v.colour), width);
       }
     }
   }
 
  private:
+  // Whether a circle holds the whole surface inside: its outline then shows nowhere.
+  bool enclosesSurface(const SurfacePoint& centre, double radius) const {
+    const double dx = std::max(std::fabs(centre.x), std::fabs(centre.x - view_.surfaceWidth));
+    const double dy = std::max(std::fabs(centre.y), std::fabs(centre.y - view_.surfaceHeight));
+    return std::hypot(dx, dy) < radius;
+  }
+
   SurfacePoint surface(const DrawingVertex& v) const {
     return worldToSurface(view_, v.pointXLocation, v.pointYLocation);
   }

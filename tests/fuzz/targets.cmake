@@ -29,4 +29,5 @@ set(PELTA_FUZZ_SOURCES_drawing_file
   model/time_stamp.cpp
   model/utf8_text.cpp
   view/drawing_layer.cpp
+  view/hole_glyphs.cpp
   view/recording_canvas.cpp)

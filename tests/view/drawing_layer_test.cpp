@@ -164,6 +164,11 @@ TEST(DrawingLayer, CirclesKeepTheirSizeInMetres) {
   circles = callsOfKind(draw(circle, view), CanvasCall::Kind::Circle);
   ASSERT_EQ(circles.size(), 1U);
   EXPECT_EQ(circles[0].radius, 100);
+  // Zoomed in until the circle holds the whole surface: its outline shows nowhere.
+  view.currentScale = 100;
+  EXPECT_TRUE(callsOfKind(draw(circle, view), CanvasCall::Kind::Circle).empty());
+  view.centroidX = 9;  // the outline crosses the surface again
+  EXPECT_EQ(callsOfKind(draw(circle, view), CanvasCall::Kind::Circle).size(), 1U);
 }
 
 TEST(DrawingLayer, TextsSplitAtBackslashNAndShowCalculations) {
