@@ -393,6 +393,52 @@ TEST(MainWindow, EditsAHoleWithTheTypeDialogAndTheEastingSlider) {
   EXPECT_EQ(state.points[1].holeTime, 25);  // refreshed with the move
 }
 
+TEST(MainWindow, EditsALengthByDialogThenSlidesAMultipleSelection) {
+  Window w;
+  openTwoHolesAndSections(w, {"editHolesSection"});
+  const AppState& state = w.controller().state();
+
+  w.find<ToggleSwitch>("editLengthPopupButton")->click();
+  QString shown;
+  answerNextDialog("Edit the length of hole. Hole: 1 ?", "length", "12", &shown);
+  clickPlanAt(w, 100, 200);
+  EXPECT_EQ(shown, "0");
+  EXPECT_DOUBLE_EQ(state.points[0].holeLengthCalculated, 12);
+  EXPECT_DOUBLE_EQ(state.points[0].endZLocation, 38);  // the collar stays at 50
+  EXPECT_DOUBLE_EQ(state.points[1].holeLengthCalculated, 10);
+
+  // "Edit Length" ends the dialog mode; with multiple selection on, both holes picked
+  // show their means, and each slider acts on both.
+  w.find<ToggleSwitch>("editLengthButton")->click();
+  EXPECT_FALSE(w.find<ToggleSwitch>("editLengthPopupButton")->isChecked());
+  w.find<ToggleSwitch>("selectionModeButton")->click();
+  clickPlanAt(w, 100, 200);
+  clickPlanAt(w, 104, 200);
+  ASSERT_EQ(state.selectedMultipleHoles.size(), 2u);
+  auto* lengthLabel = w.find<QLabel>("holeLengthLabel");
+  auto* lengthSlider = w.find<QSlider>("holeLengthSlider");
+  EXPECT_EQ(lengthLabel->text(), "Hole Length: 11.0m");
+  EXPECT_EQ(lengthSlider->value(), 110);  // 0 to 100 m in steps of 0.1
+  lengthSlider->setValue(150);
+  EXPECT_EQ(lengthLabel->text(), "Hole Length : 15.0m");
+  for (const BlastHole& hole : state.points) {
+    EXPECT_DOUBLE_EQ(hole.holeLengthCalculated, 15);
+    EXPECT_DOUBLE_EQ(hole.endZLocation, 35);
+  }
+
+  auto* eastingLabel = w.find<QLabel>("holeEastingLabel");
+  auto* eastingSlider = w.find<QSlider>("holeEastingSlider");
+  EXPECT_EQ(eastingLabel->text(), "Hole Easting av(X) : 102.00mE");
+  EXPECT_EQ(eastingSlider->value(), 200);  // 82 to 122 m around the mean
+  eastingSlider->setValue(210);            // the mean moves to 103
+  EXPECT_EQ(eastingLabel->text(), "Hole Easting (X): 103.00mE");
+  EXPECT_DOUBLE_EQ(state.points[0].startXLocation, 101);
+  EXPECT_DOUBLE_EQ(state.points[0].endXLocation, 101);
+  EXPECT_DOUBLE_EQ(state.points[1].startXLocation, 105);
+  EXPECT_DOUBLE_EQ(state.points[1].endXLocation, 105);
+  EXPECT_EQ(state.points[1].holeTime, 25);  // the times follow the move
+}
+
 TEST(MainWindow, RecordsAMeasuredLengthWithItsStamp) {
   Window w;
   openTwoHolesAndSections(w, {"recordActualsSection"});
