@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -461,6 +462,60 @@ TEST(MainWindow, RecordsAMeasuredLengthWithItsStamp) {
   // Another recording switch takes over.
   w.find<ToggleSwitch>("measuredMassSwitch")->click();
   EXPECT_FALSE(w.find<ToggleSwitch>("measuredLengthSwitch")->isChecked());
+}
+
+TEST(MainWindow, RenamesABlastByClickAndSavesAHoleFileThatReadsBackTheSame) {
+  testing::TempDir dir;
+  Window w;
+  w.window->openFile(
+      QString::fromStdString(dir.write("shot.csv",
+                                       "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n"
+                                       "N,hole,2,104,200,50,104,200,40,115,P,N:::1,25,red\n")));
+  w.find<QPushButton>("openNavLeft")->click();
+  w.find<Section>("editHolesSection")->header()->click();
+  const AppState& state = w.controller().state();
+
+  auto* blastName = w.find<ToggleSwitch>("editBlastNameButton");
+  blastName->click();
+  QTimer::singleShot(100, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Edit Blast Name");
+    auto* all = dialog->findChild<QCheckBox*>("applyToAll");
+    ASSERT_NE(all, nullptr);
+    EXPECT_TRUE(all->isChecked());
+    auto* name = dialog->findChild<QLineEdit*>("blastName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "N");
+    name->setText("  North ");
+    dialog->findChild<QPushButton*>("confirmButton")->click();
+  });
+  clickPlanAt(w, 104, 200);
+  EXPECT_FALSE(blastName->isChecked());  // the mode served its one click
+  EXPECT_FALSE(state.modes.isBlastNameEditing);
+  for (const BlastHole& hole : state.points) {
+    EXPECT_EQ(hole.entityName, "North");
+    EXPECT_EQ(hole.fromHoleID, "North:::1");
+  }
+
+  std::vector<QString> paths;
+  acceptSaveDialogs(1, paths);
+  w.find<QPushButton>("saveHoles")->click();
+  ASSERT_EQ(paths.size(), 1U);
+  const std::string saved = testing::TempDir::read(paths[0].toStdString());
+  EXPECT_NE(saved.find("North,hole,2,104"), std::string::npos) << saved;
+
+  Window fresh;
+  fresh.window->openFile(paths[0]);
+  const AppState& read = fresh.controller().state();
+  ASSERT_EQ(read.points.size(), 2U);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(read.points[i].entityName, "North");
+    EXPECT_EQ(read.points[i].fromHoleID, "North:::1");
+    EXPECT_EQ(read.points[i].startXLocation, state.points[i].startXLocation);
+    EXPECT_EQ(read.points[i].holeTime, state.points[i].holeTime);
+  }
+  EXPECT_EQ(read.points[1].holeTime, 25);  // the ties still reach hole 2
 }
 
 TEST(MainWindow, TheDesignIsSavedOnceAResizeSettlesAndOfferedBackAtTheNextStart) {
