@@ -17,4 +17,10 @@ const HoleList& quarterMillionHoles();
 // The holes of that file, as the reader gives them (without firing times).
 HoleList readFourteenColumnHoles(int rows, int holesPerRow);
 
+// A 14-column file of about `lines` lines that would make a tie-by-tie walk take
+// exponential time: keys V1, V2, ... each listed twice, tied from the key before
+// through a detour hole and straight. The detour comes first and costs more, by a
+// delay that halves from level to level (over and over, from 2^39 down to 1).
+std::string makeHalvingLadderFile(int lines);
+
 }  // namespace pelta::bench

@@ -66,36 +66,49 @@ void BM_ReadBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond);
 
+using FileMaker = std::string (*)();
+
+std::string chainsOf250() { return fileText(); }
+std::string oneChainOf250000() { return makeFourteenColumnFile(1, 250'000); }
+std::string halvingLadder250000() { return makeHalvingLadderFile(250'000); }
+
+void BM_CalculateTimes(benchmark::State& state, FileMaker makeFile) {
+  HoleList points;
+  readHoleCSV(makeFile(), "", points);
+  for (auto _ : state) {
+    std::optional<HoleTimes> times = calculateTimes(points, nullptr);
+    benchmark::DoNotOptimize(times);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+}
+
 // The full read: records, geometry and firing times.
-void BM_ParseCSV(benchmark::State& state) {
-  const std::string& text = fileText();
+void BM_ParseCSV(benchmark::State& state, FileMaker makeFile) {
+  const std::string text = makeFile();
+  std::int64_t holes = 0;
   for (auto _ : state) {
     HoleStore points;
     parseCSV(points, text, "", nullptr);
     benchmark::DoNotOptimize(points.data());
     state.PauseTiming();
+    holes = static_cast<std::int64_t>(points.size());
     points.clear();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kRows * kHolesPerRow);
-}
-BENCHMARK(BM_ParseCSV)->Unit(benchmark::kMillisecond);
-
-void timeHoles(benchmark::State& state, int rows, int holesPerRow) {
-  HoleList points;
-  readHoleCSV(makeFourteenColumnFile(rows, holesPerRow), "", points);
-  for (auto _ : state) {
-    std::optional<HoleTimes> times = calculateTimes(points, nullptr);
-    benchmark::DoNotOptimize(times);
-  }
-  state.SetItemsProcessed(state.iterations() * rows * holesPerRow);
+  state.SetItemsProcessed(state.iterations() * holes);
 }
 
-void BM_CalculateTimes_1000ChainsOf250(benchmark::State& state) { timeHoles(state, 1000, 250); }
-BENCHMARK(BM_CalculateTimes_1000ChainsOf250)->Unit(benchmark::kMillisecond);
-
-void BM_CalculateTimes_OneChainOf250000(benchmark::State& state) { timeHoles(state, 1, 250'000); }
-BENCHMARK(BM_CalculateTimes_OneChainOf250000)->Unit(benchmark::kMillisecond);
+// Target: the halving ladder costs at most 3x the one chain of as many lines, both
+// for the firing times alone and for the whole read.
+BENCHMARK_CAPTURE(BM_CalculateTimes, 1000ChainsOf250, chainsOf250)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CalculateTimes, OneChainOf250000, oneChainOf250000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CalculateTimes, HalvingLadder250000, halvingLadder250000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseCSV, 1000ChainsOf250, chainsOf250)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseCSV, OneChainOf250000, oneChainOf250000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseCSV, HalvingLadder250000, halvingLadder250000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pelta::bench

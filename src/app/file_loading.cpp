@@ -3,6 +3,7 @@
 #include "app/time_refresh.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
+#include "model/name_text.h"
 #include "model/utf8_text.h"
 #include "view/view_state.h"
 

@@ -26,9 +26,11 @@
 #include "app/file_loading.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
+#include "cli/output_files.h"
 #include "cli/render_output.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
+#include "model/name_text.h"
 #include "model/number_text.h"
 #include "model/utf8_text.h"
 #include "ui/collation.h"
@@ -201,6 +203,11 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (!options.help && options.files.empty() && !options.value("--apply")) {
     throw BatchError("no input files");
   }
+  std::vector<OutputFile> places;
+  for (const Output& output : options.outputs) places.push_back({output.option, output.path, {}});
+  if (const std::optional<std::string> shared = findSharedOutputPath(places)) {
+    throw BatchError(*shared);
+  }
   for (const auto& [setting, output] : kOutputSettings) {
     if (!options.value(setting) && !options.flag(setting)) continue;
     const bool requested = std::any_of(options.outputs.begin(), options.outputs.end(),
@@ -218,6 +225,9 @@ std::string blastNameOption(const Options& options) {
   if (!given) return std::string(kInitialBlastName);
   const std::string_view trimmed = trimWhiteSpace(*given);
   if (trimmed.empty()) throw BatchError("the blast name cannot be empty or contain only spaces");
+  if (std::optional<std::string> problem = nameTextProblem(trimmed, "blast name")) {
+    throw BatchError(*problem);
+  }
   return std::string(trimmed);
 }
 
@@ -479,20 +489,6 @@ std::string outputText(const AppState& state, const Options& options, const std:
   throw BatchError("unknown option: " + option);
 }
 
-void writeOutput(const std::string& path, const std::string& text, std::ostream& out) {
-  if (path == "-") {
-    out << text;
-    out.flush();
-    if (!out) throw BatchError("cannot write to standard output");
-    return;
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw BatchError("cannot write " + path + ": " + std::strerror(errno));
-  file << text;
-  file.close();
-  if (!file) throw BatchError("cannot write " + path);
-}
-
 }  // namespace
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -513,26 +509,30 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const std::optional<std::string> path = options.value("--apply")) {
       edits = readFileBytes(*path);
     }
+    // Each load ends with the time refresh over every hole loaded so far, as in the
+    // window, so the last one leaves the times, contours and arrows of the whole run.
     for (const std::string& path : options.files) loadFile(state, ui, path);
     if (edits) {
       if (const std::optional<std::string> refused =
               applyEditList(controller, *edits, editOperations())) {
         throw BatchError(*refused);
       }
-    }
-    if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
-      throw BatchError(*failure);
+      // The outputs show the design as edited, as the window does after a refresh.
+      if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
+        throw BatchError(*failure);
+      }
     }
     // After loading, which centres the view on the holes.
     applyRenderSettings(render, state);
     // Build every output before writing any, so that a failure writes nothing.
-    std::vector<std::string> texts;
-    texts.reserve(options.outputs.size());
+    std::vector<OutputFile> files;
+    files.reserve(options.outputs.size());
     for (const Output& output : options.outputs) {
-      texts.push_back(outputText(state, options, output.option));
+      files.push_back({output.option, output.path, outputText(state, options, output.option)});
     }
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      writeOutput(options.outputs[i].path, texts[i], out);
+    if (const std::optional<std::string> failure = writeOutputFiles(files, out)) {
+      throw BatchError(*failure);
+    }
     return 0;
   } catch (const BatchError& e) {
     err << "pelta2d-cli: " << e.what() << '\n';

@@ -7,6 +7,7 @@
 #include "formats/text_lines.h"
 #include "model/number_text.h"
 #include "model/time_stamp.h"
+#include "model/utf8_text.h"
 
 namespace pelta {
 
@@ -179,6 +180,12 @@ void appendCsvTextField(std::string& out, std::string_view text) {
 }
 
 std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points) {
+  // A byte order mark where files were joined, or a carriage return inside a field,
+  // would stay in a blast name, an ID or a key and not come back the same from the
+  // written file; they are dropped wherever they stand.
+  if (const std::optional<std::string> clean = withoutByteOrderMarksAndCarriageReturns(text)) {
+    return readHoleCSV(*clean, blastName, points);
+  }
   const std::size_t before = points.size();
   // Room for one hole a line, but never more than a realistic line length allows, so
   // that a large file of junk cannot reserve a huge list.

@@ -13,7 +13,9 @@ namespace pelta {
 // returns how many were appended. Lines of 20, 14, 12, 9, 7 or 4 comma-separated
 // fields are read; every other line, and every line whose coordinates (or delay)
 // are not numbers, is skipped without a message. Layouts without a blast name of
-// their own take `blastName`. Firing times are not computed here.
+// their own take `blastName`. Every byte order mark (U+FEFF) and every carriage
+// return is dropped first, so a file written from the holes reads back to the same
+// holes. Firing times are not computed here.
 std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points);
 
 // True when at least one line of the text has exactly `fieldCount` comma-separated fields.

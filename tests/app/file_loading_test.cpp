@@ -61,16 +61,21 @@ TEST(LoadHoleFile, MixedFilesAskNothingAndLeaveTheOtherHolesWithoutABlast) {
   EXPECT_EQ(ui.diagnostics.size(), 4U);  // two holes without a blast, timed twice
 }
 
-TEST(LoadHoleFile, RefusesAnEmptyNameAndAsksAgain) {
+TEST(LoadHoleFile, RefusesAnEmptyNameOrOneTheFilesCannotCarryAndAsksAgain) {
   AppState state;
   FakeUi ui;
-  ui.blastNameAnswers = {"   ", "", "B7"};
+  ui.blastNameAnswers = {"   ", "", "B,7", " B:::7 ", "B7"};
   handleFileUpload(state, ui, "shot.csv", kNineColumns);
-  EXPECT_EQ(ui.askedBlastNames.size(), 3U);
-  ASSERT_EQ(ui.errors.size(), 2U);
+  EXPECT_EQ(ui.askedBlastNames.size(), 5U);
+  ASSERT_EQ(ui.errors.size(), 4U);
   EXPECT_EQ(ui.errors[0],
             "Invalid Blast Name|Blast Name is required and cannot be empty or contain only "
             "spaces.|Error");
+  EXPECT_EQ(ui.errors[1], ui.errors[0]);
+  EXPECT_EQ(ui.errors[2],
+            R"(Invalid Blast Name|The blast name cannot contain a comma (",").|Error)");
+  EXPECT_EQ(ui.errors[3],
+            R"(Invalid Blast Name|The blast name cannot contain the key separator ":::".|Error)");
   EXPECT_EQ(state.points[0].entityName, "B7");
 }
 

@@ -4,6 +4,12 @@
 
 #include <QImage>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -61,6 +67,18 @@ TEST(Batch, AnEditListNeedsNoInputFileAndARefusedListWritesNothing) {
   EXPECT_EQ(batch({"--apply", dir.file("missing.json"), holes}).status, 2);
 }
 
+TEST(Batch, WritesKeysAsTheHoleFileReadsThemBack) {
+  TempDir dir;
+  const std::string holes =
+      dir.write("joined.csv",
+                "\xEF\xBB\xBFP,hole,1\r,0,0,0,0,0,-10,115,P,P:::1,0,red\r\n\xEF\xBB\xBF"
+                "P,hole,2,3,0,0,3,0,-10,115,P,P:::1\r,25,red\r\n");
+  const Result r = batch({"--times", "-", "--holes", dir.file("out.csv"), holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "P:::1,0\nP:::2,25\n");
+  EXPECT_EQ(batch({"--times", "-", dir.file("out.csv")}).out, r.out);
+}
+
 TEST(Batch, UsesTheBlastNameForFilesThatNeedOne) {
   TempDir dir;
   const std::string nine = dir.write("nine.csv", "1,0,0,0,0,0,-5,89,P\n");
@@ -112,6 +130,8 @@ TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
       {{"--holes", out}, "no input files"},
       {{"--holes", out, "--holes", dir.file("again.csv"), holes}, "more than once"},
       {{"--holes", out, "--blast", "  ", holes}, "blast name"},
+      {{"--holes", out, "--blast", "P,3", holes}, R"(the blast name cannot contain a comma (","))"},
+      {{"--holes", out, "--blast", "P:::3", holes}, R"(cannot contain the key separator ":::")"},
       {{"--holes", out, holes, "--slope", "-"}, "unknown option: --slope"},
       {{"--holes", out, holes, "--contours"}, "option --contours needs a value"},
       {{"--holes", out, "--interval", "100", "--interval", "50", holes}, "more than once"},
@@ -150,9 +170,10 @@ TEST(Batch, WritesContourSegmentsLevelByLevel) {
   const std::string two = dir.write("two.csv",
                                     "P,hole,1,0,0,0,0,0,-10,115,Production,P:::1,0,red\n"
                                     "P,hole,2,20,0,0,20,0,-10,115,Production,P:::1,100,red\n");
-  r = batch({"--contours", "-", "--arrows", "-", two});
+  r = batch({"--contours", "-", "--arrows", dir.file("arrows.csv"), two});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(TempDir::read(dir.file("arrows.csv")), "");
 }
 
 TEST(Batch, WritesFirstMovementArrowsFromCentroidToPoint) {
@@ -210,6 +231,147 @@ TEST(Batch, ReportsAnOutputThatCannotBeWritten) {
   const Result r = batch({"--holes", dir.file("no/such/folder/out.csv"), holes});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.err.starts_with("pelta2d-cli: cannot write")) << r.err;
+}
+
+TEST(Batch, ReportsWhatTheTimeRefreshFoundOnce) {
+  TempDir dir;
+  const std::string holes =
+      dir.write("dangling.csv", "P,hole,1,0,0,0,0,0,-10,115,Production,P:::9,0,red\n");
+  const std::string command = std::string(PELTA_CLI_PATH) + " --times " + dir.file("times.csv") +
+                              " " + holes + " 2>" + dir.file("err.txt");
+  EXPECT_EQ(WEXITSTATUS(system(command.c_str())), 0);
+  EXPECT_EQ(TempDir::read(dir.file("times.csv")), "P:::1,null\n");
+  EXPECT_EQ(TempDir::read(dir.file("err.txt")), "No valid contour data points found.\n");
+}
+
+// The names in a folder, to see that no half-written file was left behind.
+std::vector<std::string> folderNames(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file(""))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Batch, WritesEveryOutputOrNone) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  std::filesystem::create_directories(dir.file("folder"));
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--all", kept, "--holes", "/dev/full", holes},
+       "pelta2d-cli: cannot write /dev/full: No space left on device\n"},
+      {{"--holes", dir.file("new.csv"), "--all", dir.file("folder"), "--times", "-", holes},
+       "pelta2d-cli: cannot write " + dir.file("folder") + ": Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(TempDir::read(kept), "kept\n");
+    EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"folder", "kept.csv", "shot.csv"}));
+  }
+}
+
+TEST(Batch, AFileThatCannotGrowLeavesTheOldOneWhole) {
+  TempDir dir;
+  std::string many;
+  for (int i = 0; i < 400; ++i) many += kTied;
+  const std::string holes = dir.write("shot.csv", many);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  // A child process whose files may not grow beyond 4 KiB, as on a full disk.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runBatch({"--holes", kept, holes}, out, err);
+    const std::string text = err.str();
+    [[maybe_unused]] const ssize_t written = write(pipeEnds[1], text.data(), text.size());
+    _exit(status);
+  }
+  close(pipeEnds[1]);
+  std::string err;
+  char buf[256];
+  while (const ssize_t n = read(pipeEnds[0], buf, sizeof buf)) {
+    if (n < 0) break;
+    err.append(buf, static_cast<std::size_t>(n));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(err, "pelta2d-cli: cannot write " + kept + ": File too large\n");
+  EXPECT_EQ(TempDir::read(kept), "kept\n");
+  EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"kept.csv", "shot.csv"}));
+}
+
+TEST(Batch, RefusesTwoOutputsInOnePlace) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  std::filesystem::create_symlink(kept, dir.file("link.csv"));
+  std::filesystem::create_directories(dir.file("sub"));
+  const struct {
+    const char* first;
+    std::string firstPath;
+    const char* second;
+    std::string secondPath;
+    std::string reason;
+  } cases[] = {
+      {"--holes", "-", "--times", "-", "--holes and --times both write to standard output"},
+      {"--holes", kept, "--all", kept, "--holes and --all name the same file: " + kept},
+      {"--holes", kept, "--all", dir.file("sub/../kept.csv"), "name the same file"},
+      {"--holes", kept, "--all", dir.file("link.csv"), "name the same file"},
+      {"--holes", dir.file("new.csv"), "--all", dir.file("sub/../new.csv"), "name the same file"},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch({c.first, c.firstPath, c.second, c.secondPath, holes});
+    EXPECT_EQ(r.status, 2) << c.reason;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(TempDir::read(kept), "kept\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.csv")));
+  }
+}
+
+TEST(Batch, AReplacedFileKeepsItsPermissionsAndItsLinks) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                    std::filesystem::perms::group_read;
+  std::filesystem::permissions(kept, mode);
+  std::filesystem::create_symlink(kept, dir.file("link.csv"));
+  const Result r = batch({"--holes", dir.file("link.csv"), holes});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.csv")));
+  EXPECT_EQ(TempDir::read(kept), kTied);
+  EXPECT_EQ(std::filesystem::status(kept).permissions(), mode);
+  EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"kept.csv", "link.csv", "shot.csv"}));
+}
+
+TEST(Batch, AFailedStandardOutputLeavesTheFilesAlone) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  const std::string command = std::string(PELTA_CLI_PATH) + " --holes " + kept + " --times - " +
+                              holes + " >/dev/full 2>" + dir.file("err.txt");
+  EXPECT_EQ(WEXITSTATUS(system(command.c_str())), 2);
+  EXPECT_EQ(TempDir::read(dir.file("err.txt")),
+            "pelta2d-cli: cannot write to standard output: No space left on device\n");
+  EXPECT_EQ(TempDir::read(kept), "kept\n");
 }
 
 // Blast B1, hole 7: a vertical hole of 10 m whose toe is (123.45678, 456.7, 310).
