@@ -35,6 +35,8 @@ class ToolHost {
   // The time refresh: when there are holes, or always.
   virtual void refresh(bool evenWhenEmpty) = 0;
   virtual void redraw() = 0;
+  // The reset-zoom button: start scale and font size, the view centred on all data.
+  virtual void resetZoom() = 0;
 };
 
 // One click on its way through the tools that are on. Each pick is made once per
@@ -43,13 +45,18 @@ class ToolHost {
 class ToolContext {
  public:
   ToolContext(AppState& state, UiPort& ui, KeyValueStore& store, ToolHost& host, SurfacePoint at);
+  // For an action that comes without a click (a button, a dialog, an edit): it picks
+  // nothing.
+  ToolContext(AppState& state, UiPort& ui, KeyValueStore& store, ToolHost& host);
 
   AppState& state() { return state_; }
   UiPort& ui() { return ui_; }
   KeyValueStore& store() { return store_; }
   void refresh(bool evenWhenEmpty = false) { host_.refresh(evenWhenEmpty); }
   void redraw() { host_.redraw(); }
+  void resetZoom() { host_.resetZoom(); }
 
+  // The click picked the way a tool's mode row names.
   // The click picked the way a tool's mode row names.
   const ToolPick& pick(PickKind kind);
 
@@ -60,7 +67,7 @@ class ToolContext {
   UiPort& ui_;
   KeyValueStore& store_;
   ToolHost& host_;
-  SurfacePoint at_;
+  std::optional<SurfacePoint> at_;
   std::array<std::optional<ToolPick>, 5> picks_;  // by kind, made on first use
 };
 

@@ -1,11 +1,13 @@
 #include "design/hole_placement.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
+#include "model/name_text.h"
 #include "model/utf8_text.h"
 
 namespace pelta {
@@ -32,6 +34,7 @@ struct NumberName {
 using HoleEntries = AddHoleEntries;
 using PatternEntries = AddPatternEntries;
 
+constexpr std::string_view kBlastNameTitle = "Invalid Blast Name";
 constexpr std::string_view kDiameterTitle = "Invalid Diameter";
 constexpr std::string_view kDiameterText =
     "Please enter an diameter between 0 and 1000 millimeters.";
@@ -43,7 +46,7 @@ constexpr std::string_view kBearingTitle = "Invalid Bearing";
 constexpr std::string_view kBearingText = "Please enter an bearing between 0 and 360 degrees.";
 
 const std::array<FieldCheck<HoleEntries>, 7> kAddHoleChecks{{
-    {&HoleEntries::blastName, {}, {}, "Invalid Blast Name", "Error parsing Blast Name"},
+    {&HoleEntries::blastName, {}, {}, kBlastNameTitle, "Error parsing Blast Name"},
     {&HoleEntries::diameter, 0, 1000, kDiameterTitle, kDiameterText},
     {&HoleEntries::type, {}, {}, kTypeTitle, kTypeText},
     {&HoleEntries::elevation, -2000, 8000, "Invalid Elevation",
@@ -58,7 +61,7 @@ constexpr double kAnyLow = -std::numeric_limits<double>::infinity();
 constexpr double kAnyHigh = std::numeric_limits<double>::infinity();
 
 const std::array<FieldCheck<PatternEntries>, 15> kAddPatternChecks{{
-    {&PatternEntries::blastName, {}, {}, "Invalid Blast Name", "Please enter a Blast Name."},
+    {&PatternEntries::blastName, {}, {}, kBlastNameTitle, "Please enter a Blast Name."},
     {&PatternEntries::offset, -1, 1, "Invalid Offset", "Please enter an offset between -1 and 1."},
     {&PatternEntries::rowOrientation, 0, 359.999, "Invalid Row Orientation",
      "Please enter a row orientation between 0 and 359.999 degrees."},
@@ -81,6 +84,25 @@ const std::array<FieldCheck<PatternEntries>, 15> kAddPatternChecks{{
 }};
 
 constexpr std::string_view kHoleIDTitle = "Invalid Hole ID";
+FieldRefusal refusal(std::string_view title, std::string problem) {
+  // The problem as a sentence of the message.
+  problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+  return FieldRefusal{std::string(title), problem + "."};
+}
+
+// A blast name or hole ID that the files or the tie keys cannot carry.
+std::optional<FieldRefusal> textRefusal(std::string_view title, std::string_view text,
+                                        std::string_view what) {
+  std::optional<std::string> problem = nameTextProblem(text, what);
+  if (!problem) return std::nullopt;
+  return refusal(title, std::move(*problem));
+}
+
+std::optional<FieldRefusal> typeRefusal(std::string_view type) {
+  std::optional<std::string> problem = holeTextProblem(type, "type");
+  if (!problem) return std::nullopt;
+  return refusal(kTypeTitle, std::move(*problem));
+}
 
 }  // namespace
 
@@ -124,18 +146,26 @@ std::span<const FieldCheck<AddHoleEntries>> addHoleChecks() { return kAddHoleChe
 
 std::optional<FieldRefusal> checkAddHole(const AddHoleEntries& entries, const HoleStore& points) {
   if (std::optional<FieldRefusal> refused = firstRefusal(addHoleChecks(), entries)) return refused;
-  if (!entries.useCustomHoleID) return std::nullopt;
-  if (trimWhiteSpace(entries.customHoleID).empty()) {
-    return FieldRefusal{std::string(kHoleIDTitle),
-                        "Please enter a Hole ID, or untick Use Custom Hole ID."};
-  }
   const std::string_view blast = placedBlastName(entries.blastName);
-  if (points.keyIndex().find(blast, entries.customHoleID)) {
-    return FieldRefusal{std::string(kHoleIDTitle),
-                        "The blast " + std::string(blast) + " already has a hole " +
-                            entries.customHoleID + ". Please enter another Hole ID."};
+  if (std::optional<FieldRefusal> refused = textRefusal(kBlastNameTitle, blast, "blast name")) {
+    return refused;
   }
-  return std::nullopt;
+  if (entries.useCustomHoleID) {
+    const std::string& id = entries.customHoleID;
+    if (trimWhiteSpace(id).empty()) {
+      return FieldRefusal{std::string(kHoleIDTitle),
+                          "Please enter a Hole ID, or untick Use Custom Hole ID."};
+    }
+    if (std::optional<FieldRefusal> refused = textRefusal(kHoleIDTitle, id, "hole ID")) {
+      return refused;
+    }
+    if (points.keyIndex().find(blast, id)) {
+      return FieldRefusal{std::string(kHoleIDTitle), "The blast " + std::string(blast) +
+                                                         " already has a hole " + id +
+                                                         ". Please enter another Hole ID."};
+    }
+  }
+  return typeRefusal(entries.type);
 }
 
 NewHole newHoleFromEntries(const AddHoleEntries& entries, double x, double y) {
@@ -155,7 +185,14 @@ NewHole newHoleFromEntries(const AddHoleEntries& entries, double x, double y) {
 std::span<const FieldCheck<AddPatternEntries>> addPatternChecks() { return kAddPatternChecks; }
 
 std::optional<FieldRefusal> checkAddPattern(const AddPatternEntries& entries) {
-  return firstRefusal(addPatternChecks(), entries);
+  if (std::optional<FieldRefusal> refused = firstRefusal(addPatternChecks(), entries)) {
+    return refused;
+  }
+  const std::string_view blast = placedBlastName(entries.blastName);
+  if (std::optional<FieldRefusal> refused = textRefusal(kBlastNameTitle, blast, "blast name")) {
+    return refused;
+  }
+  return typeRefusal(entries.type);
 }
 
 HoleList layOutPattern(const AddPatternEntries& pattern, std::size_t holesBefore) {

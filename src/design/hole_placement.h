@@ -62,9 +62,10 @@ struct AddHoleEntries {
 std::span<const FieldCheck<AddHoleEntries>> addHoleChecks();
 
 // "Confirm" on the add-hole dialog: the first refused entry, or nothing when the hole
-// may be added. After the table: a blast name, custom hole ID or type that the hole
-// files cannot carry, an empty custom hole ID, and a custom hole ID that the blast
-// already has in `points`.
+// may be added. After the table, in dialog order: a blast name the hole files or tie
+// keys cannot carry; with a custom hole ID, one that is empty, that the files or keys
+// cannot carry, or that the blast already has in `points`; a type the files cannot
+// carry.
 std::optional<FieldRefusal> checkAddHole(const AddHoleEntries& entries, const HoleStore& points);
 
 // The hole the confirmed dialog adds at the collar position (x, y).
@@ -100,7 +101,7 @@ struct AddPatternEntries {
 std::span<const FieldCheck<AddPatternEntries>> addPatternChecks();
 
 // "Confirm" on the add-pattern dialog: the first refused entry (the table, then a
-// blast name or type that the hole files cannot carry), or nothing.
+// blast name or type that the hole files or tie keys cannot carry), or nothing.
 std::optional<FieldRefusal> checkAddPattern(const AddPatternEntries& entries);
 
 // The holes of a pattern of checked entries, row by row from the start point, for a

@@ -1,5 +1,7 @@
 #include "model/name_text.h"
 
+#include <span>
+
 namespace pelta {
 
 namespace {
@@ -9,6 +11,7 @@ struct Refused {
   std::string_view description;
 };
 
+// What the files cannot carry first, then what only the keys cannot.
 constexpr Refused kRefused[] = {
     {",", "a comma (\",\")"},
     {"\n", "a line break (line feed, U+000A)"},
@@ -18,10 +21,11 @@ constexpr Refused kRefused[] = {
     {">=|=<", "the tie separator \">=|=<\""},
 };
 
-}  // namespace
+constexpr std::size_t kRefusedInFiles = 4;
 
-std::optional<std::string> nameTextProblem(std::string_view text, std::string_view what) {
-  for (const Refused& refused : kRefused) {
+std::optional<std::string> problem(std::string_view text, std::string_view what,
+                                   std::span<const Refused> refusals) {
+  for (const Refused& refused : refusals) {
     if (text.find(refused.text) == std::string_view::npos) continue;
     std::string reason = "the ";
     reason += what;
@@ -30,6 +34,16 @@ std::optional<std::string> nameTextProblem(std::string_view text, std::string_vi
     return reason;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> nameTextProblem(std::string_view text, std::string_view what) {
+  return problem(text, what, kRefused);
+}
+
+std::optional<std::string> holeTextProblem(std::string_view text, std::string_view what) {
+  return problem(text, what, std::span(kRefused).first(kRefusedInFiles));
 }
 
 }  // namespace pelta

@@ -13,4 +13,8 @@ namespace pelta {
 // in the reason: "blast name" gives `the blast name cannot contain a comma (",")`.
 std::optional<std::string> nameTextProblem(std::string_view text, std::string_view what);
 
+// The same for a text that no key is made of (a hole type, a comment): only what the
+// comma-separated files cannot carry.
+std::optional<std::string> holeTextProblem(std::string_view text, std::string_view what);
+
 }  // namespace pelta

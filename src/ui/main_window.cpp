@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -290,6 +291,8 @@ void MainWindow::buildLeftPanel() {
   fileRow->addWidget(chosenFile_, 1);
   panel->addLayout(fileRow);
 
+  buildHolesSection(panel, owner);
+
   auto* view = new Section("View Controls", owner);
   view->setObjectName("viewControlsSection");
   for (SliderControl id : {SliderControl::fontSlider, SliderControl::connSlider,
@@ -373,6 +376,69 @@ void MainWindow::buildLeftPanel() {
   about->body()->addWidget(aboutText);
   panel->addWidget(about);
   panel->addStretch();
+}
+
+SwitchRow* MainWindow::addModeSwitch(ModeSwitch id, QWidget* parent) {
+  const ModeRow& row = modeRow(id);
+  auto* line = new SwitchRow(qText(row.control), qText(row.caption), parent);
+  connect(line->toggle(), &QAbstractButton::toggled, this,
+          [this, id](bool on) { controller_->setModeSwitch(id, on); });
+  modeSwitches_[static_cast<std::size_t>(id)] = line->toggle();
+  return line;
+}
+
+void MainWindow::buildHolesSection(QVBoxLayout* panel, QWidget* owner) {
+  auto* holes = new Section("+ or - Holes", owner);
+  holes->setObjectName("holesSection");
+  holes->body()->addWidget(addModeSwitch(ModeSwitch::addPatternSwitch, holes));
+  holes->body()->addWidget(addModeSwitch(ModeSwitch::addHoleSwitch, holes));
+
+  // The delete switch and its three buttons in one row.
+  auto* deleteRow = new QHBoxLayout;
+  deleteRow->setContentsMargins(0, 0, 10, 0);
+  deleteRow->addWidget(addModeSwitch(ModeSwitch::deleteHoleSwitch, holes), 1);
+  const struct {
+    const char* id;
+    const char* text;
+    ButtonControl control;
+    bool red;
+  } buttons[] = {{"deleteHoleButton", "Hole", ButtonControl::deleteHoleButton, false},
+                 {"deletePatternButton", "Pattern", ButtonControl::deletePatternButton, false},
+                 {"deleteAllPatternsButton", "All", ButtonControl::deleteAllPatternsButton, true}};
+  for (const auto& b : buttons) {
+    auto* button = new QPushButton(b.text, holes);
+    button->setObjectName(b.id);
+    button->setCursor(Qt::PointingHandCursor);
+    if (b.red) button->setProperty("look", "red");
+    const ButtonControl control = b.control;
+    connect(button, &QPushButton::clicked, this,
+            [this, control] { controller_->pressButton(control); });
+    deleteRow->addWidget(button);
+  }
+  holes->body()->addLayout(deleteRow);
+
+  // Renumbering is a setting of the "Hole" button, not a mode.
+  auto* renumberRow = new QHBoxLayout;
+  renumberRow->setContentsMargins(0, 0, 10, 0);
+  auto* renumber = new SwitchRow("renumberHoles", "Renumber when deleting:", holes);
+  connect(renumber->toggle(), &QAbstractButton::toggled, this,
+          [this](bool on) { controller_->setRenumberHoles(on); });
+  renumberRow->addWidget(renumber, 1);
+  auto* startCaption = new QLabel("Start at:", holes);
+  startCaption->setObjectName("switchCaption");
+  auto* start = new QLineEdit(
+      QString::fromStdString(controller_->state().settings.deleteRenumberStart), holes);
+  start->setObjectName("deleteRenumberStart");
+  start->setAlignment(Qt::AlignCenter);
+  start->setStyleSheet("font-size: 15px;");
+  start->setFixedWidth(start->fontMetrics().horizontalAdvance('0') * 5 + 16);
+  startCaption->setBuddy(start);
+  connect(start, &QLineEdit::textChanged, this,
+          [this](const QString& text) { controller_->setRenumberStartText(text.toStdString()); });
+  renumberRow->addWidget(startCaption);
+  renumberRow->addWidget(start);
+  holes->body()->addLayout(renumberRow);
+  panel->addWidget(holes);
 }
 
 void MainWindow::buildRightPanel() {

@@ -13,12 +13,14 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pelta {
 
 class CaptionedSlider;
 class PlanView;
 class SidePanel;
+class SwitchRow;
 class ToggleSwitch;
 
 inline constexpr int kInitialWindowWidth = 1100;
@@ -70,6 +72,9 @@ class MainWindow : public QMainWindow, public UiPort {
   QWidget* buildTopBar();
   QWidget* buildDisplayBar();
   void buildLeftPanel();
+  void buildHolesSection(QVBoxLayout* panel, QWidget* owner);
+  // A switch row of the mode table, in its caption, reporting to the controller.
+  SwitchRow* addModeSwitch(ModeSwitch id, QWidget* parent);
   void buildRightPanel();
   void chooseFile();
   void placePlanView();

@@ -168,6 +168,17 @@ TEST(AddHoleChecks, RefuseTheFirstBadEntryInTheirOrderWithBoundsIncluded) {
          e.angle = -1;
        }),
        "Invalid Angle"},
+      {"a comma in the blast name",
+       entries([](AddHoleEntries& e) { e.blastName = "Bench,12"; }), "Invalid Blast Name"},
+      {"the key separator in a custom ID",
+       entries([](AddHoleEntries& e) {
+         e.useCustomHoleID = true;
+         e.customHoleID = "G:::7";
+       }),
+       "Invalid Hole ID"},
+      {"a line break in the type", entries([](AddHoleEntries& e) { e.type = "Wet\nhole"; }),
+       "Invalid Type"},
+      {"the key separator in a type", entries([](AddHoleEntries& e) { e.type = "A:::B"; }), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,6 +191,9 @@ TEST(AddHoleChecks, RefuseTheFirstBadEntryInTheirOrderWithBoundsIncluded) {
   const std::optional<FieldRefusal> taken = checkAddHole(cases[13].entries, points);
   ASSERT_TRUE(taken);
   EXPECT_EQ(taken->text, "The blast North already has a hole P-1. Please enter another Hole ID.");
+  const std::optional<FieldRefusal> comma = checkAddHole(cases[16].entries, points);
+  ASSERT_TRUE(comma);
+  EXPECT_EQ(comma->text, R"(The blast name cannot contain a comma (",").)");
 }
 
 struct Collar {
@@ -349,6 +363,9 @@ TEST(AddPatternChecks, RefuseTheFirstBadEntryInTheirOrder) {
       {"501 rows", with([](AddPatternEntries& e) { e.rows = 501; }), "Invalid Rows"},
       {"no holes per row", with([](AddPatternEntries& e) { e.holesPerRow = 0; }),
        "Invalid Holes Per Row"},
+      {"a tie separator in the blast name",
+       with([](AddPatternEntries& e) { e.blastName = "N>=|=<1"; }), "Invalid Blast Name"},
+      {"a comma in the type", with([](AddPatternEntries& e) { e.type = "a,b"; }), "Invalid Type"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -25,5 +25,12 @@ TEST(NameTextProblem, NamesTheFirstCharacterTheFilesOrKeysCannotCarry) {
   EXPECT_EQ(nameTextProblem("7,8", "hole ID"), R"(the hole ID cannot contain a comma (","))");
 }
 
+TEST(HoleTextProblem, RefusesOnlyWhatTheFilesCannotCarry) {
+  EXPECT_EQ(holeTextProblem("Pre-split:::A>=|=<B", "type"), std::nullopt);
+  EXPECT_EQ(holeTextProblem("Buffer,Wet", "type"), R"(the type cannot contain a comma (","))");
+  EXPECT_EQ(holeTextProblem("Wet\r\n", "type"),
+            "the type cannot contain a line break (line feed, U+000A)");
+}
+
 }  // namespace
 }  // namespace pelta
