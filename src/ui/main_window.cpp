@@ -393,10 +393,21 @@ void MainWindow::buildHolesSection(QVBoxLayout* panel, QWidget* owner) {
   holes->body()->addWidget(addModeSwitch(ModeSwitch::addPatternSwitch, holes));
   holes->body()->addWidget(addModeSwitch(ModeSwitch::addHoleSwitch, holes));
 
-  // The delete switch and its three buttons in one row.
-  auto* deleteRow = new QHBoxLayout;
-  deleteRow->setContentsMargins(0, 0, 10, 0);
-  deleteRow->addWidget(addModeSwitch(ModeSwitch::deleteHoleSwitch, holes), 1);
+  // The delete switch and its three buttons in one row, the renumbering switch and its
+  // start field in the next: each row as narrow as the panel.
+  const auto compactRow = [holes](QWidget* first) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 5, 0);
+    row->setSpacing(4);
+    first->layout()->setContentsMargins(5, 2, 0, 2);
+    if (auto* caption = first->findChild<QLabel*>("switchCaption")) {
+      caption->setStyleSheet("font-size: 10px;");
+    }
+    row->addWidget(first);
+    holes->body()->addLayout(row);
+    return row;
+  };
+  QHBoxLayout* deleteRow = compactRow(addModeSwitch(ModeSwitch::deleteHoleSwitch, holes));
   const struct {
     const char* id;
     const char* text;
@@ -415,29 +426,30 @@ void MainWindow::buildHolesSection(QVBoxLayout* panel, QWidget* owner) {
             [this, control] { controller_->pressButton(control); });
     deleteRow->addWidget(button);
   }
-  holes->body()->addLayout(deleteRow);
+  deleteRow->addStretch();
 
   // Renumbering is a setting of the "Hole" button, not a mode.
-  auto* renumberRow = new QHBoxLayout;
-  renumberRow->setContentsMargins(0, 0, 10, 0);
   auto* renumber = new SwitchRow("renumberHoles", "Renumber when deleting:", holes);
   connect(renumber->toggle(), &QAbstractButton::toggled, this,
           [this](bool on) { controller_->setRenumberHoles(on); });
-  renumberRow->addWidget(renumber, 1);
+  QHBoxLayout* renumberRow = compactRow(renumber);
   auto* startCaption = new QLabel("Start at:", holes);
   startCaption->setObjectName("switchCaption");
+  startCaption->setStyleSheet("font-size: 10px;");
   auto* start = new QLineEdit(
       QString::fromStdString(controller_->state().settings.deleteRenumberStart), holes);
   start->setObjectName("deleteRenumberStart");
   start->setAlignment(Qt::AlignCenter);
   start->setStyleSheet("font-size: 15px;");
-  start->setFixedWidth(start->fontMetrics().horizontalAdvance('0') * 5 + 16);
+  QFont digits = start->font();
+  digits.setPixelSize(15);
+  start->setFixedWidth(QFontMetrics(digits).horizontalAdvance("00000") + 8);
   startCaption->setBuddy(start);
   connect(start, &QLineEdit::textChanged, this,
           [this](const QString& text) { controller_->setRenumberStartText(text.toStdString()); });
   renumberRow->addWidget(startCaption);
   renumberRow->addWidget(start);
-  holes->body()->addLayout(renumberRow);
+  renumberRow->addStretch();
   panel->addWidget(holes);
 }
 
