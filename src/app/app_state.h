@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,11 +98,20 @@ struct PanelSettings {
   double connectAmount = 1;  // half-width of the tie-in-a-line corridor, m
   int timeRange = 8;         // time chart bin width, ms
   double playSpeed = 1;
-  std::string delay = "25";  // tie delay text, read at each tie
+  double playSpeedMaximum = 50;  // the upper end of the play speed slider, set by Play
+  std::string delay = "25";      // tie delay text, read at each tie
   std::string connectorColour = "#FF0000";
   // "Renumber when deleting:" and its "Start at:" field, read when "Hole" is pressed.
   bool isRenumberingHoles = false;
   std::string deleteRenumberStart = "1";
+};
+
+// The drawings of the design. The drawing stores are not built yet: the drawing text
+// read from the user's store is kept as it came and saved back unchanged, so that no
+// save drops drawings this build cannot show. `revision` moves with every change.
+struct Drawings {
+  std::string storedText;
+  std::uint64_t revision = 0;
 };
 
 // Which hole a pick refers to, by its handle in the hole store: it follows the hole
@@ -113,6 +123,7 @@ using HoleRef = std::optional<HoleHandle>;
 // reset between files.
 struct AppState {
   HoleStore points;
+  Drawings drawings;
   ViewState view;
   // The name offered by the blast-name prompt; after each hole file, the name used for it.
   std::string blastNameValue{kInitialBlastName};

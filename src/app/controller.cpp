@@ -9,6 +9,7 @@
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
 #include "app/tool_context.h"
+#include "app/user_store.h"
 #include "formats/hole_csv.h"
 #include "model/number_text.h"
 
@@ -53,6 +54,7 @@ class ControllerToolHost final : public ToolHost {
   void refresh(bool evenWhenEmpty) override { controller_.refresh(evenWhenEmpty); }
   void redraw() override { controller_.redraw(); }
   void resetZoom() override { controller_.resetZoom(); }
+  void refreshPoints() override { pelta::refreshPoints(controller_); }
 
  private:
   Controller& controller_;
@@ -122,6 +124,7 @@ std::string reportBugAddress() {
 Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
     : ui_(ui),
       store_(store),
+      designStore_(store, ui),
       clock_(std::move(clock)),
       toolHost_(std::make_unique<ControllerToolHost>(*this)) {}
 
@@ -138,15 +141,24 @@ void Controller::startUp(int contentWidth, int contentHeight) {
   ui_.showStartupNotice();
   ui_.applyTheme(state_.darkMode);
   ui_.requestRedraw();  // the plan view starts blank
+  if (storeProblem_) {
+    ui_.showError(std::string(kStoreUnavailableTitle), *storeProblem_, std::string(kErrorButton));
+  }
+  checkStoredData(*this);
 }
 
 void Controller::resize(int contentWidth, int contentHeight) {
   sizeSurface(contentWidth, contentHeight);
   if (state_.holeTimes) ui_.rebuildTimeChart();
+  // Each event puts the save off again: it runs once the size has settled.
+  ui_.startTimer(TimerKind::ResizeSave, kResizeSaveDelayMilliseconds);
   redraw();
 }
 
-void Controller::shutDown() {}
+void Controller::shutDown() {
+  ui_.stopTimer(TimerKind::ResizeSave);
+  designStore_.saveDesignToStore(state_);
+}
 
 void Controller::showModeSwitches(const std::array<bool, kModeSwitchCount>& before) {
   for (std::size_t i = 0; i < kModeSwitchCount; ++i) {
@@ -232,7 +244,7 @@ void Controller::moveSlider(SliderControl id, double value) {
       if (state_.holeTimes) ui_.rebuildTimeChart();
       break;
     case playSpeed:
-      s.playSpeed = value;
+      s.playSpeed = std::min(value, s.playSpeedMaximum);
       break;
   }
 }
@@ -305,7 +317,7 @@ void Controller::pressButton(ButtonControl id) {
 
 void Controller::setDarkMode(bool dark) {
   state_.darkMode = dark;
-  store_.set("darkMode", dark ? "true" : "false");
+  writeUserStore(store_, ui_, "darkMode", dark ? "true" : "false", StoredData::Settings);
   ui_.applyTheme(dark);
   if (state_.holeTimes) ui_.rebuildTimeChart();
   redraw();
@@ -337,6 +349,9 @@ void Controller::timerFired(TimerKind kind) {
       break;
     case TimerKind::Playback:
       break;  // no playback is started yet
+    case TimerKind::ResizeSave:
+      designStore_.saveDesignIfChanged(state_);
+      break;
   }
 }
 
@@ -518,7 +533,7 @@ void Controller::saveAQMPopup() {
     // The entries are remembered before they are checked.
     AQMConfirmation confirmation =
         confirmAQMExport(entered, state_.points, store_.get(kAQMSettingsKey));
-    store_.set(kAQMSettingsKey, confirmation.settingsText);
+    writeUserStore(store_, ui_, kAQMSettingsKey, confirmation.settingsText, StoredData::Settings);
     if (saveOrRefuse(confirmation.outcome)) return;
     shown = entered;
   }

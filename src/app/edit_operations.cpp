@@ -2,7 +2,6 @@
 
 #include "app/controller.h"
 #include "app/edit_list.h"
-#include "app/hole_design_forms.h"
 #include "app/hole_design_tools.h"
 #include "model/number_text.h"
 
@@ -30,9 +29,7 @@ void addHoleEdit(Controller& controller, EditMembers& members) {
   const double x = requiredNumber(members, "x");
   const double y = requiredNumber(members, "y");
   ToolContext tool = controller.toolContext();
-  const Form form = addHoleForm(
-      rememberedAddHoleEntries(tool.store().get(kAddHoleSettingsKey), tool.state().blastNameValue));
-  const FormAnswer answer = formAnswerFromMembers(form, members);
+  const FormAnswer answer = formAnswerFromMembers(addHoleDialog(tool), members);
   members.refuseUnread();
   if (const std::optional<FieldRefusal> refused = confirmAddHole(tool, answer, {x, y})) {
     refuse(*refused);
@@ -44,9 +41,7 @@ void addPatternEdit(Controller& controller, EditMembers& members) {
   members.requiredFieldText("x");
   members.requiredFieldText("y");
   ToolContext tool = controller.toolContext();
-  const Form form = addPatternForm(rememberedAddPatternEntries(
-      tool.store().get(kAddPatternSettingsKey), tool.state().blastNameValue, {}));
-  const FormAnswer answer = formAnswerFromMembers(form, members);
+  const FormAnswer answer = formAnswerFromMembers(addPatternDialog(tool, {}), members);
   members.refuseUnread();
   if (const std::optional<FieldRefusal> refused = confirmAddPattern(tool, answer)) {
     refuse(*refused);

@@ -1,52 +1,12 @@
 #include "app/hole_design_forms.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "model/number_text.h"
 
 namespace pelta {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-// The stored settings as an object; nothing stored, or anything but a JSON object,
-// remembers nothing.
-Json settingsObject(std::optional<std::string_view> stored) {
-  if (!stored) return Json::object();
-  Json parsed = Json::parse(stored->begin(), stored->end(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return Json::object();
-  return parsed;
-}
-
-void remember(const Json& settings, const char* member, std::string& field) {
-  const auto it = settings.find(member);
-  if (it != settings.end() && it->is_string()) field = it->get<std::string>();
-}
-
-void remember(const Json& settings, const char* member, bool& field) {
-  const auto it = settings.find(member);
-  if (it != settings.end() && it->is_boolean()) field = it->get<bool>();
-}
-
-void remember(const Json& settings, const char* member, double& field) {
-  const auto it = settings.find(member);
-  if (it != settings.end() && it->is_number()) field = it->get<double>();
-}
-
-// A number as the settings keep it: whole values without a fraction.
-Json jsonNumber(double value) {
-  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
-  if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < kExactIntegers) {
-    return static_cast<std::int64_t>(value);
-  }
-  return value;
-}
-
-std::string settingsText(const Json& settings) {
-  return settings.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 FormField withHint(FormField field, std::string_view hint, double step = 0) {
   field.hint = std::string(hint);
@@ -63,47 +23,44 @@ FormField numberField(std::string id, std::string_view label, double value, std:
 
 }  // namespace
 
-AddHoleEntries rememberedAddHoleEntries(std::optional<std::string_view> stored,
+AddHoleEntries rememberedAddHoleEntries(const DialogSettings& stored,
                                         std::string_view blastNameValue) {
-  const Json settings = settingsObject(stored);
   AddHoleEntries shown;
-  shown.blastName = std::string(blastNameValue);
-  remember(settings, "blastName", shown.blastName);
-  remember(settings, "useCustomHoleID", shown.useCustomHoleID);
-  remember(settings, "customHoleID", shown.customHoleID);
-  remember(settings, "elevation", shown.elevation);
-  remember(settings, "diameter", shown.diameter);
-  remember(settings, "type", shown.type);
-  remember(settings, "length", shown.length);
-  remember(settings, "angle", shown.angle);
-  remember(settings, "bearing", shown.bearing);
+  shown.blastName = stored.text("blastName", blastNameValue);
+  shown.useCustomHoleID = stored.flag("useCustomHoleID", shown.useCustomHoleID);
+  shown.customHoleID = stored.text("customHoleID", shown.customHoleID);
+  shown.elevation = stored.number("elevation", shown.elevation);
+  shown.diameter = stored.number("diameter", shown.diameter);
+  shown.type = stored.text("type", shown.type);
+  shown.length = stored.number("length", shown.length);
+  shown.angle = stored.number("angle", shown.angle);
+  shown.bearing = stored.number("bearing", shown.bearing);
   return shown;
 }
 
-AddPatternEntries rememberedAddPatternEntries(std::optional<std::string_view> stored,
+AddPatternEntries rememberedAddPatternEntries(const DialogSettings& stored,
                                               std::string_view blastNameValue,
                                               const PlanPoint& start) {
-  const Json settings = settingsObject(stored);
   AddPatternEntries shown;
-  shown.blastName = std::string(blastNameValue);
-  remember(settings, "blastName", shown.blastName);
-  remember(settings, "offset", shown.offsetText);
-  remember(settings, "nameTypeIsNumerical", shown.nameTypeIsNumerical);
-  remember(settings, "rowOrientation", shown.rowOrientation);
-  remember(settings, "z", shown.z);
-  remember(settings, "diameter", shown.diameter);
-  remember(settings, "type", shown.type);
-  remember(settings, "angle", shown.angle);
-  remember(settings, "bearing", shown.bearing);
-  remember(settings, "length", shown.length);
-  remember(settings, "burden", shown.burden);
-  remember(settings, "spacing", shown.spacing);
-  remember(settings, "rows", shown.rows);
-  remember(settings, "holesPerRow", shown.holesPerRow);
+  shown.blastName = stored.text("blastName", blastNameValue);
+  shown.offsetText = stored.text("offset", shown.offsetText);
   shown.offset = readLeadingDecimal(shown.offsetText);
+  shown.nameTypeIsNumerical = stored.flag("nameTypeIsNumerical", shown.nameTypeIsNumerical);
+  shown.rowOrientation = stored.number("rowOrientation", shown.rowOrientation);
   // The start point always comes from the click.
   shown.x = start.x;
   shown.y = start.y;
+  shown.z = stored.number("z", shown.z);
+  shown.diameter = stored.number("diameter", shown.diameter);
+  shown.type = stored.text("type", shown.type);
+  shown.angle = stored.number("angle", shown.angle);
+  shown.bearing = stored.number("bearing", shown.bearing);
+  shown.length = stored.number("length", shown.length);
+  shown.burden = stored.number("burden", shown.burden);
+  shown.spacing = stored.number("spacing", shown.spacing);
+  shown.rows = static_cast<double>(stored.integer("rows", static_cast<std::int64_t>(shown.rows)));
+  shown.holesPerRow = static_cast<double>(
+      stored.integer("holesPerRow", static_cast<std::int64_t>(shown.holesPerRow)));
   return shown;
 }
 
@@ -140,18 +97,18 @@ AddHoleEntries addHoleEntriesFromAnswer(const FormAnswer& answer) {
   return entries;
 }
 
-std::string addHoleSettingsText(const AddHoleEntries& entries) {
-  Json settings = Json::object();
-  settings["blastName"] = entries.blastName;
-  settings["useCustomHoleID"] = entries.useCustomHoleID;
-  settings["customHoleID"] = entries.customHoleID;
-  settings["elevation"] = jsonNumber(entries.elevation);
-  settings["diameter"] = jsonNumber(entries.diameter);
-  settings["type"] = entries.type;
-  settings["length"] = jsonNumber(entries.length);
-  settings["angle"] = jsonNumber(entries.angle);
-  settings["bearing"] = jsonNumber(entries.bearing);
-  return settingsText(settings);
+DialogSettings addHoleSettings(const AddHoleEntries& entries) {
+  DialogSettings settings;
+  settings.setText("blastName", entries.blastName);
+  settings.setFlag("useCustomHoleID", entries.useCustomHoleID);
+  settings.setText("customHoleID", entries.customHoleID);
+  settings.setNumber("elevation", entries.elevation);
+  settings.setNumber("diameter", entries.diameter);
+  settings.setText("type", entries.type);
+  settings.setNumber("length", entries.length);
+  settings.setNumber("angle", entries.angle);
+  settings.setNumber("bearing", entries.bearing);
+  return settings;
 }
 
 Form addPatternForm(const AddPatternEntries& shown) {
@@ -205,25 +162,26 @@ AddPatternEntries addPatternEntriesFromAnswer(const FormAnswer& answer) {
   return entries;
 }
 
-std::string addPatternSettingsText(const AddPatternEntries& entries) {
-  Json settings = Json::object();
-  settings["blastName"] = entries.blastName;
-  settings["offset"] = entries.offsetText;
-  settings["nameTypeIsNumerical"] = entries.nameTypeIsNumerical;
-  settings["rowOrientation"] = jsonNumber(entries.rowOrientation);
-  settings["x"] = jsonNumber(entries.x);
-  settings["y"] = jsonNumber(entries.y);
-  settings["z"] = jsonNumber(entries.z);
-  settings["diameter"] = jsonNumber(entries.diameter);
-  settings["type"] = entries.type;
-  settings["angle"] = jsonNumber(entries.angle);
-  settings["bearing"] = jsonNumber(entries.bearing);
-  settings["length"] = jsonNumber(entries.length);
-  settings["burden"] = jsonNumber(entries.burden);
-  settings["spacing"] = jsonNumber(entries.spacing);
-  settings["rows"] = jsonNumber(entries.rows);
-  settings["holesPerRow"] = jsonNumber(entries.holesPerRow);
-  return settingsText(settings);
+DialogSettings addPatternSettings(const AddPatternEntries& entries) {
+  DialogSettings settings;
+  settings.setText("blastName", entries.blastName);
+  settings.setText("offset", entries.offsetText);
+  settings.setFlag("nameTypeIsNumerical", entries.nameTypeIsNumerical);
+  settings.setNumber("rowOrientation", entries.rowOrientation);
+  settings.setNumber("x", entries.x);
+  settings.setNumber("y", entries.y);
+  settings.setNumber("z", entries.z);
+  settings.setNumber("diameter", entries.diameter);
+  settings.setText("type", entries.type);
+  settings.setNumber("angle", entries.angle);
+  settings.setNumber("bearing", entries.bearing);
+  settings.setNumber("length", entries.length);
+  settings.setNumber("burden", entries.burden);
+  settings.setNumber("spacing", entries.spacing);
+  // Checked to lie between 1 and 500.
+  settings.setInteger("rows", static_cast<std::int64_t>(entries.rows));
+  settings.setInteger("holesPerRow", static_cast<std::int64_t>(entries.holesPerRow));
+  return settings;
 }
 
 PlanPoint patternStartFromClick(const PlanPoint& click) {

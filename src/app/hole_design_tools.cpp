@@ -15,15 +15,8 @@ void showRefusal(ToolContext& tool, const FieldRefusal& refused) {
   tool.ui().showError(refused.title, refused.text, std::string(kErrorButton));
 }
 
-void remember(ToolContext& tool, std::string_view key, const std::string& settings) {
-  if (!tool.store().set(key, settings)) {
-    tool.ui().writeDiagnostic("The entries of the dialog could not be remembered (" +
-                              std::string(key) + ").");
-  }
-}
-
 // The hole list saved to the store and read back from it.
-void readBack(ToolContext& tool) { (void)tool; }
+void readBack(ToolContext& tool) { tool.refreshPoints(); }
 
 // After holes were deleted: the picks that named them go, the time refresh runs on
 // what is left (on an empty list too, which empties the times and contours), and the
@@ -48,11 +41,14 @@ void handleHoleAddingClick(ToolContext& tool, const ToolPick& pick) {
   tool.state().worldPosition = pick.world;
 }
 
+Form addHoleDialog(ToolContext& tool) {
+  return addHoleForm(rememberedAddHoleEntries(readDialogSettings(tool.store(), kAddHoleSettingsKey),
+                                              tool.state().blastNameValue));
+}
+
 void addHolePopup(ToolContext& tool) {
   AppState& state = tool.state();
-  const AddHoleEntries shown =
-      rememberedAddHoleEntries(tool.store().get(kAddHoleSettingsKey), state.blastNameValue);
-  const std::optional<FormAnswer> answer = tool.ui().askForm(addHoleForm(shown));
+  const std::optional<FormAnswer> answer = tool.ui().askForm(addHoleDialog(tool));
   if (!answer) {
     state.worldPosition.reset();
     return;
@@ -70,7 +66,8 @@ std::optional<FieldRefusal> confirmAddHole(ToolContext& tool, const FormAnswer& 
   AppState& state = tool.state();
   const AddHoleEntries entries = addHoleEntriesFromAnswer(answer);
   if (std::optional<FieldRefusal> refused = checkAddHole(entries, state.points)) return refused;
-  remember(tool, kAddHoleSettingsKey, addHoleSettingsText(entries));
+  // A write the store refuses has been reported; the hole is added all the same.
+  storeDialogSettings(tool.store(), tool.ui(), kAddHoleSettingsKey, addHoleSettings(entries));
   addHole(state.points, newHoleFromEntries(entries, collar.x, collar.y));
   // Times and contours wait for the next time refresh, when the mode ends.
   if (state.modes.isAddingHole && !state.modes.isAddingPattern) tool.redraw();
@@ -83,10 +80,14 @@ void handlePatternAddingClick(ToolContext& tool, const ToolPick& pick) {
   addPatternPopup(tool, start);
 }
 
+Form addPatternDialog(ToolContext& tool, const PlanPoint& start) {
+  return addPatternForm(
+      rememberedAddPatternEntries(readDialogSettings(tool.store(), kAddPatternSettingsKey),
+                                  tool.state().blastNameValue, start));
+}
+
 void addPatternPopup(ToolContext& tool, const PlanPoint& start) {
-  const AddPatternEntries shown = rememberedAddPatternEntries(
-      tool.store().get(kAddPatternSettingsKey), tool.state().blastNameValue, start);
-  const std::optional<FormAnswer> answer = tool.ui().askForm(addPatternForm(shown));
+  const std::optional<FormAnswer> answer = tool.ui().askForm(addPatternDialog(tool, start));
   if (!answer) return;
   if (const std::optional<FieldRefusal> refused = confirmAddPattern(tool, *answer)) {
     showRefusal(tool, *refused);
@@ -97,7 +98,7 @@ std::optional<FieldRefusal> confirmAddPattern(ToolContext& tool, const FormAnswe
   AppState& state = tool.state();
   const AddPatternEntries entries = addPatternEntriesFromAnswer(answer);
   if (std::optional<FieldRefusal> refused = checkAddPattern(entries)) return refused;
-  remember(tool, kAddPatternSettingsKey, addPatternSettingsText(entries));
+  storeDialogSettings(tool.store(), tool.ui(), kAddPatternSettingsKey, addPatternSettings(entries));
   addPattern(state.points, entries);
   // One pattern per switching on; the selection stays and nothing is recomputed.
   endMode(state, ModeSwitch::addPatternSwitch);

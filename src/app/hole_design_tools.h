@@ -14,6 +14,9 @@ namespace pelta {
 // short touch ends), after this click: addHolePopup.
 void handleHoleAddingClick(ToolContext& tool, const ToolPick& pick);
 
+// The add-hole dialog as it opens: the remembered entries, the defaults for the rest.
+Form addHoleDialog(ToolContext& tool);
+
 // The add-hole dialog with the remembered entries. "Confirm" checks the entries in
 // order and shows the first refusal (the dialog is gone; the position stays for the
 // next one); otherwise it remembers them and adds the hole at the position of the
@@ -29,6 +32,9 @@ std::optional<FieldRefusal> confirmAddHole(ToolContext& tool, const FormAnswer& 
 // A click in "Add Pattern:": opens the add-pattern dialog with the click, to the
 // millimetre, as its start point.
 void handlePatternAddingClick(ToolContext& tool, const ToolPick& pick);
+
+// The add-pattern dialog as it opens at `start`.
+Form addPatternDialog(ToolContext& tool, const PlanPoint& start);
 
 // The add-pattern dialog at `start`. A refusal is shown and the mode stays on; a
 // confirmed pattern is laid out, the mode ends and the view is reset.

@@ -37,6 +37,8 @@ class ToolHost {
   virtual void redraw() = 0;
   // The reset-zoom button: start scale and font size, the view centred on all data.
   virtual void resetZoom() = 0;
+  // The hole list saved to the store and read back from it (refreshPoints).
+  virtual void refreshPoints() = 0;
 };
 
 // One click on its way through the tools that are on. Each pick is made once per
@@ -55,6 +57,7 @@ class ToolContext {
   void refresh(bool evenWhenEmpty = false) { host_.refresh(evenWhenEmpty); }
   void redraw() { host_.redraw(); }
   void resetZoom() { host_.resetZoom(); }
+  void refreshPoints() { host_.refreshPoints(); }
 
   // The click picked the way a tool's mode row names.
   // The click picked the way a tool's mode row names.

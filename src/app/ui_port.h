@@ -13,9 +13,10 @@ namespace pelta {
 
 // The timers the core asks for.
 enum class TimerKind {
-  Press,     // 200 ms after a press over the plan view, a held button pans
-  Touch,     // the same for a touch
-  Playback,  // repeating: each period moves the firing playback on by one step
+  Press,       // 200 ms after a press over the plan view, a held button pans
+  Touch,       // the same for a touch
+  Playback,    // repeating: each period moves the firing playback on by one step
+  ResizeSave,  // once a resize has settled, the design is saved
 };
 
 inline constexpr std::string_view kQuestionFormID = "questionPopup";
@@ -64,6 +65,7 @@ class UiPort {
   virtual void setSwitch(ModeSwitch /*id*/, bool /*on*/) {}
   virtual void setDisplayOption(DisplayOption /*id*/, bool /*on*/) {}
   virtual void setSliderValue(std::string_view /*control*/, double /*value*/) {}
+  virtual void setSliderMaximum(std::string_view /*control*/, double /*maximum*/) {}
   virtual void setCaption(std::string_view /*control*/, const std::string& /*text*/) {}
 
   // Applies the light or the dark theme to the window and the plan view.

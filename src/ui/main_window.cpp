@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "app/plan_scene.h"
+#include "app/user_store.h"
 #include "ui/collation.h"
 #include "ui/dialogs.h"
 #include "ui/external_opener.h"
@@ -84,19 +85,19 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent) {
 
 MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
     : QMainWindow(parent), store_(std::move(store)) {
+  std::optional<std::string> storeProblem;
   if (!store_) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
-    try {
-      store_ = std::make_unique<SqliteKeyValueStore>(
-          QDir(folder).filePath("pelta2d.sqlite").toStdString());
-    } catch (const std::exception& e) {
-      // The program still runs; the theme is then not kept for the next start.
-      writeDiagnostic(std::string("The settings store could not be opened: ") + e.what());
-      store_ = std::make_unique<MemoryKeyValueStore>();
-    }
+    OpenedUserStore opened = openUserStore(QDir(folder).filePath("pelta2d.sqlite").toStdString());
+    store_ = std::move(opened.store);
+    storeProblem = std::move(opened.problem);
   }
   controller_ = std::make_unique<Controller>(*this, *store_);
+  if (storeProblem) {
+    writeDiagnostic(*storeProblem);
+    controller_->setStoreProblem(std::move(*storeProblem));
+  }
 
   setObjectName("main");
   setWindowTitle("Pelta 2D");
@@ -146,12 +147,14 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
 
   pressTimer_.setSingleShot(true);
   touchTimer_.setSingleShot(true);
+  resizeSaveTimer_.setSingleShot(true);
   playbackTimer_.setSingleShot(false);
   // Playback steps can be shorter than the coarse timers allow.
   playbackTimer_.setTimerType(Qt::PreciseTimer);
   for (auto [timer, kind] :
        {std::pair{&pressTimer_, TimerKind::Press}, std::pair{&touchTimer_, TimerKind::Touch},
-        std::pair{&playbackTimer_, TimerKind::Playback}}) {
+        std::pair{&playbackTimer_, TimerKind::Playback},
+        std::pair{&resizeSaveTimer_, TimerKind::ResizeSave}}) {
     connect(timer, &QTimer::timeout, this, [this, kind] { controller_->timerFired(kind); });
   }
 
@@ -587,6 +590,12 @@ void MainWindow::setSliderValue(std::string_view control, double value) {
   }
 }
 
+void MainWindow::setSliderMaximum(std::string_view control, double maximum) {
+  if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
+    slider->setMaximum(maximum);
+  }
+}
+
 void MainWindow::setCaption(std::string_view control, const std::string& text) {
   if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
     slider->setCaption(QString::fromStdString(text));
@@ -652,6 +661,8 @@ QTimer& MainWindow::timer(TimerKind kind) {
       return pressTimer_;
     case TimerKind::Touch:
       return touchTimer_;
+    case TimerKind::ResizeSave:
+      return resizeSaveTimer_;
     case TimerKind::Playback:
       break;
   }

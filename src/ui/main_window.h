@@ -33,8 +33,8 @@ class MainWindow : public QMainWindow, public UiPort {
   Q_OBJECT
 
  public:
-  // `store` keeps the theme between runs; without one, the user's own store in the
-  // application data folder is opened.
+  // `store` keeps the design and the settings between runs; without one, the user's
+  // own store in the application data folder is opened.
   explicit MainWindow(std::unique_ptr<KeyValueStore> store = nullptr, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -51,6 +51,7 @@ class MainWindow : public QMainWindow, public UiPort {
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
   void setSliderValue(std::string_view control, double value) override;
+  void setSliderMaximum(std::string_view control, double maximum) override;
   void setCaption(std::string_view control, const std::string& text) override;
   void applyTheme(bool dark) override;
   HoleOrder sortHolesByID(const HoleList& points) override;
@@ -99,6 +100,7 @@ class MainWindow : public QMainWindow, public UiPort {
   QTimer pressTimer_;
   QTimer touchTimer_;
   QTimer playbackTimer_;
+  QTimer resizeSaveTimer_;
   QString lastFolder_;
 };
 

@@ -353,6 +353,30 @@ TEST(DeleteTool, TheButtonsDeleteNothingOutsideTheModeOrWithoutASelection) {
   EXPECT_EQ(d.state.points.size(), 5U);
 }
 
+TEST(DeleteTool, HoleAndPatternSaveAndReadBackTheListEvenWhenNothingIsDeleted) {
+  Deleting d;
+  d.controller.setModeSwitch(deleteHoleSwitch, false);
+  for (const ButtonControl button :
+       {ButtonControl::deleteHoleButton, ButtonControl::deletePatternButton}) {
+    d.store.remove(kHolesStoreKey);
+    const HoleHandle first = d.state.points.handleAt(0);
+    d.controller.pressButton(button);
+    // Every record is new, read back from the text just stored.
+    EXPECT_FALSE(d.state.points.contains(first));
+    const std::optional<std::string> stored = d.store.get(kHolesStoreKey);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->starts_with("A,hole,5,0,0,0,")) << *stored;
+    EXPECT_EQ(d.state.points.size(), 5U);
+  }
+  // "All" writes nothing.
+  d.store.remove(kHolesStoreKey);
+  d.controller.setModeSwitch(deleteHoleSwitch, true);
+  d.select(0, 0);
+  d.controller.pressButton(ButtonControl::deleteAllPatternsButton);
+  EXPECT_TRUE(d.state.points.empty());
+  EXPECT_EQ(d.store.get(kHolesStoreKey), std::nullopt);
+}
+
 TEST(DeleteTool, PatternTakesTheWholeBlastAndAllEmptiesTheList) {
   Deleting d;
   d.select(30, 0);

@@ -12,4 +12,5 @@ set(PELTA_FUZZ_SOURCES_hole_file
   model/time_stamp.cpp
   model/utf8_text.cpp
   formats/hole_csv.cpp
+  formats/stored_text.cpp
   timing/firing_times.cpp)

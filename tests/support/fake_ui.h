@@ -33,6 +33,7 @@ class FakeUi : public UiPort {
   std::vector<std::string> events;  // everything else, in order: "redraw", "theme dark", ...
   std::map<std::string, std::string, std::less<>> captions;
   std::map<std::string, double, std::less<>> sliders;
+  std::map<std::string, double, std::less<>> sliderMaximums;
   std::map<ModeSwitch, bool> switches;
   std::map<DisplayOption, bool> displayOptions;
   std::vector<std::pair<std::string, std::string>> savedFiles;
@@ -79,6 +80,9 @@ class FakeUi : public UiPort {
   void setSliderValue(std::string_view control, double value) override {
     sliders[std::string(control)] = value;
   }
+  void setSliderMaximum(std::string_view control, double maximum) override {
+    sliderMaximums[std::string(control)] = maximum;
+  }
   void setCaption(std::string_view control, const std::string& text) override {
     captions[std::string(control)] = text;
   }
@@ -109,6 +113,8 @@ class FakeUi : public UiPort {
         return "touch";
       case TimerKind::Playback:
         return "playback";
+      case TimerKind::ResizeSave:
+        return "resize save";
     }
     return "";
   }

@@ -246,6 +246,43 @@ TEST(MainWindow, TheAQMDialogShowsTheColumnListsAndSavesOnConfirm) {
   EXPECT_NE(stored->find(R"("columnOrderArray":["Ignore","Blast")"), std::string::npos) << *stored;
 }
 
+TEST(MainWindow, TheDesignIsSavedOnceAResizeSettlesAndOfferedBackAtTheNextStart) {
+  std::string saved;
+  {
+    Window w;
+    w.openOneHole();
+    w.window->resize(900, 700);
+    QTest::qWait(50);
+    EXPECT_EQ(w.store->get("peltaDataPoints"), std::nullopt);  // the size has not settled
+    waitFor([&] { return w.store->get("peltaDataPoints").has_value(); });
+    saved = w.store->get("peltaDataPoints").value_or("");
+    EXPECT_EQ(saved.rfind("N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red,0,", 0), 0U) << saved;
+    w.window->close();
+  }
+  auto store = std::make_unique<MemoryKeyValueStore>();
+  store->set("peltaDataPoints", saved);
+  QString question;
+  QTimer::singleShot(200, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    question = dialog->findChild<QLabel*>("question")->text();
+    dialog->findChild<QPushButton*>("confirmButton")->click();
+  });
+  MainWindow next(std::move(store));
+  next.show();
+  QElapsedTimer timer;
+  timer.start();
+  while (next.controller().state().points.empty() && timer.elapsed() < 3000) QTest::qWait(20);
+  EXPECT_EQ(question,
+            "Do you want to pick up from where you left off?\n\nPress OK to continue "
+            "or Cancel to start fresh.");
+  ASSERT_EQ(next.controller().state().points.size(), 1U);
+  EXPECT_EQ(next.controller().state().points[0].holeID, "1");
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != &next && w->isVisible()) w->close();
+  }
+}
+
 TEST(Application, CarriesVersionAndIcons) {
   EXPECT_EQ(QApplication::applicationName(), "Pelta 2D");
   EXPECT_EQ(QApplication::applicationVersion(), "0.1.0");
