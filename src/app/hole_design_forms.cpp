@@ -1,6 +1,9 @@
 #include "app/hole_design_forms.h"
 
-#include <cmath>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <variant>
 
 #include "model/number_text.h"
 
@@ -8,17 +11,156 @@ namespace pelta {
 
 namespace {
 
-FormField withHint(FormField field, std::string_view hint, double step = 0) {
-  field.hint = std::string(hint);
-  field.step = step;
-  return field;
+// One entry of a placement dialog: its field, the member of the entries it reads into,
+// and how the settings remember it. The id is also the settings member's name.
+template <typename Entries>
+struct DialogEntry {
+  enum Kind { Text, Number, WholeNumber, CheckBox, HelpLine };
+  Kind kind;
+  std::string_view id;
+  std::string_view label;
+  std::string_view hint = {};
+  double step = 0;
+  std::variant<std::monostate, std::string Entries::*, double Entries::*, bool Entries::*> member =
+      {};
+  // Restored when the dialog opens; the pattern's start comes from the click instead.
+  bool restored = true;
+  std::string_view enabledBy = {};
+};
+
+using HoleEntry = DialogEntry<AddHoleEntries>;
+using PatternEntry = DialogEntry<AddPatternEntries>;
+using H = AddHoleEntries;
+using P = AddPatternEntries;
+
+const std::array<HoleEntry, 9> kAddHoleEntries{{
+    {HoleEntry::Text, "blastName", "Blast Name", "Blast Name", 0, &H::blastName},
+    {HoleEntry::CheckBox, "useCustomHoleID", "Use Custom Hole ID", {}, 0, &H::useCustomHoleID},
+    {HoleEntry::Text, "customHoleID", "Hole ID", "Custom Hole ID", 0, &H::customHoleID, true,
+     "useCustomHoleID"},
+    {HoleEntry::Number, "elevation", "Start Z", "Elevation", 0, &H::elevation},
+    {HoleEntry::Number, "diameter", "Diameter", "Diameter", 1, &H::diameter},
+    {HoleEntry::Text, "type", "Type", "Type", 0, &H::type},
+    {HoleEntry::Number, "length", "Length", "Length", 0, &H::length},
+    {HoleEntry::Number, "angle", "Angle", "Angle", 0, &H::angle},
+    {HoleEntry::Number, "bearing", "Bearing", "Bearing", 0, &H::bearing},
+}};
+
+// The offset is a number field whose text is remembered as typed: its member is the
+// text, and the number is read from it.
+const std::array<PatternEntry, 18> kAddPatternEntries{{
+    {PatternEntry::Text, "blastName", "Blast Name", "Blast Name", 0, &P::blastName},
+    {PatternEntry::CheckBox,
+     "nameTypeIsNumerical",
+     "Numerical Names",
+     {},
+     0,
+     &P::nameTypeIsNumerical},
+    {PatternEntry::Number, "rowOrientation", "Orientation", "rowOrientation", 0.1,
+     &P::rowOrientation},
+    {PatternEntry::Number, "x", "Start X", "X", 0, &P::x, false},
+    {PatternEntry::Number, "y", "Start Y", "Y", 0, &P::y, false},
+    {PatternEntry::Number, "z", "Start Z", "Z", 0, &P::z},
+    {PatternEntry::Number, "diameter", "Diameter", "Diameter", 1, &P::diameter},
+    {PatternEntry::Text, "type", "Type", "Type", 0, &P::type},
+    {PatternEntry::Number, "angle", "Angle", "Angle", 1, &P::angle},
+    {PatternEntry::Number, "bearing", "Bearing", "Bearing", 0.1, &P::bearing},
+    {PatternEntry::Number, "length", "Length", "Length", 0.1, &P::length},
+    {PatternEntry::Number, "offset", "Offset", "SpacingOffset", 0.1, &P::offsetText},
+    {PatternEntry::HelpLine, "offsetInformation", "Offset Information:"},
+    {PatternEntry::HelpLine, "offsetChoices", "Staggered = -0.5 or 0.5, Square = -1, 0, 1"},
+    {PatternEntry::Number, "burden", "Burden", "Burden", 0.1, &P::burden},
+    {PatternEntry::Number, "spacing", "Spacing", "Spacing", 0.1, &P::spacing},
+    {PatternEntry::WholeNumber, "rows", "Rows", "Rows", 1, &P::rows},
+    {PatternEntry::WholeNumber, "holesPerRow", "Holes Per Row", "Per Row", 1, &P::holesPerRow},
+}};
+
+template <typename Entries>
+Form dialogForm(std::string_view id, std::string_view title,
+                std::span<const DialogEntry<Entries>> table, const Entries& shown) {
+  using Entry = DialogEntry<Entries>;
+  Form form{.id = std::string(id), .title = std::string(title)};
+  for (const Entry& entry : table) {
+    const std::string fieldID(entry.id);
+    FormField field;
+    if (entry.kind == Entry::HelpLine) {
+      field = helpLine(fieldID, entry.label);
+    } else if (const auto* flag = std::get_if<bool Entries::*>(&entry.member)) {
+      field = checkBoxField(fieldID, entry.label, shown.*(*flag));
+    } else if (const auto* text = std::get_if<std::string Entries::*>(&entry.member)) {
+      field = textField(fieldID, entry.label, shown.*(*text));
+    } else {
+      field = textField(fieldID, entry.label,
+                        numberText(shown.*std::get<double Entries::*>(entry.member)));
+    }
+    if (entry.kind == Entry::Number || entry.kind == Entry::WholeNumber) {
+      field.kind = FieldKind::Number;
+    }
+    field.hint = std::string(entry.hint);
+    field.step = entry.step;
+    field.enabledBy = std::string(entry.enabledBy);
+    form.fields.push_back(std::move(field));
+  }
+  return form;
 }
 
-FormField numberField(std::string id, std::string_view label, double value, std::string_view hint,
-                      double step = 0) {
-  FormField field = textField(std::move(id), label, numberText(value));
-  field.kind = FieldKind::Number;
-  return withHint(std::move(field), hint, step);
+template <typename Entries>
+Entries entriesFromAnswer(std::span<const DialogEntry<Entries>> table, const FormAnswer& answer) {
+  using Entry = DialogEntry<Entries>;
+  Entries entries;
+  for (const Entry& entry : table) {
+    if (const auto* flag = std::get_if<bool Entries::*>(&entry.member)) {
+      entries.*(*flag) = answer.checked(entry.id);
+    } else if (const auto* text = std::get_if<std::string Entries::*>(&entry.member)) {
+      entries.*(*text) = answer.text(entry.id);
+    } else if (const auto* number = std::get_if<double Entries::*>(&entry.member)) {
+      entries.*(*number) =
+          entry.kind == Entry::WholeNumber ? answer.wholeNumber(entry.id) : answer.number(entry.id);
+    }
+  }
+  return entries;
+}
+
+template <typename Entries>
+void restoreEntries(std::span<const DialogEntry<Entries>> table, const DialogSettings& stored,
+                    Entries& shown) {
+  using Entry = DialogEntry<Entries>;
+  for (const Entry& entry : table) {
+    if (!entry.restored) continue;
+    if (const auto* flag = std::get_if<bool Entries::*>(&entry.member)) {
+      shown.*(*flag) = stored.flag(entry.id, shown.*(*flag));
+    } else if (const auto* text = std::get_if<std::string Entries::*>(&entry.member)) {
+      shown.*(*text) = stored.text(entry.id, shown.*(*text));
+    } else if (const auto* number = std::get_if<double Entries::*>(&entry.member)) {
+      double& value = shown.*(*number);
+      value = entry.kind == Entry::WholeNumber
+                  ? static_cast<double>(stored.integer(entry.id, static_cast<std::int64_t>(value)))
+                  : stored.number(entry.id, value);
+    }
+  }
+}
+
+// The members in table order after those `settings` already holds, which keep their
+// places.
+template <typename Entries>
+DialogSettings settingsOf(std::span<const DialogEntry<Entries>> table, const Entries& entries,
+                          DialogSettings settings = DialogSettings()) {
+  using Entry = DialogEntry<Entries>;
+  for (const Entry& entry : table) {
+    if (const auto* flag = std::get_if<bool Entries::*>(&entry.member)) {
+      settings.setFlag(entry.id, entries.*(*flag));
+    } else if (const auto* text = std::get_if<std::string Entries::*>(&entry.member)) {
+      settings.setText(entry.id, entries.*(*text));
+    } else if (const auto* number = std::get_if<double Entries::*>(&entry.member)) {
+      // Whole numbers have been checked to lie between 1 and 500.
+      if (entry.kind == Entry::WholeNumber) {
+        settings.setInteger(entry.id, static_cast<std::int64_t>(entries.*(*number)));
+      } else {
+        settings.setNumber(entry.id, entries.*(*number));
+      }
+    }
+  }
+  return settings;
 }
 
 }  // namespace
@@ -26,15 +168,8 @@ FormField numberField(std::string id, std::string_view label, double value, std:
 AddHoleEntries rememberedAddHoleEntries(const DialogSettings& stored,
                                         std::string_view blastNameValue) {
   AddHoleEntries shown;
-  shown.blastName = stored.text("blastName", blastNameValue);
-  shown.useCustomHoleID = stored.flag("useCustomHoleID", shown.useCustomHoleID);
-  shown.customHoleID = stored.text("customHoleID", shown.customHoleID);
-  shown.elevation = stored.number("elevation", shown.elevation);
-  shown.diameter = stored.number("diameter", shown.diameter);
-  shown.type = stored.text("type", shown.type);
-  shown.length = stored.number("length", shown.length);
-  shown.angle = stored.number("angle", shown.angle);
-  shown.bearing = stored.number("bearing", shown.bearing);
+  shown.blastName = std::string(blastNameValue);
+  restoreEntries<AddHoleEntries>(kAddHoleEntries, stored, shown);
   return shown;
 }
 
@@ -42,146 +177,44 @@ AddPatternEntries rememberedAddPatternEntries(const DialogSettings& stored,
                                               std::string_view blastNameValue,
                                               const PlanPoint& start) {
   AddPatternEntries shown;
-  shown.blastName = stored.text("blastName", blastNameValue);
-  shown.offsetText = stored.text("offset", shown.offsetText);
-  shown.offset = readLeadingDecimal(shown.offsetText);
-  shown.nameTypeIsNumerical = stored.flag("nameTypeIsNumerical", shown.nameTypeIsNumerical);
-  shown.rowOrientation = stored.number("rowOrientation", shown.rowOrientation);
-  // The start point always comes from the click.
+  shown.blastName = std::string(blastNameValue);
   shown.x = start.x;
   shown.y = start.y;
-  shown.z = stored.number("z", shown.z);
-  shown.diameter = stored.number("diameter", shown.diameter);
-  shown.type = stored.text("type", shown.type);
-  shown.angle = stored.number("angle", shown.angle);
-  shown.bearing = stored.number("bearing", shown.bearing);
-  shown.length = stored.number("length", shown.length);
-  shown.burden = stored.number("burden", shown.burden);
-  shown.spacing = stored.number("spacing", shown.spacing);
-  shown.rows = static_cast<double>(stored.integer("rows", static_cast<std::int64_t>(shown.rows)));
-  shown.holesPerRow = static_cast<double>(
-      stored.integer("holesPerRow", static_cast<std::int64_t>(shown.holesPerRow)));
+  restoreEntries<AddPatternEntries>(kAddPatternEntries, stored, shown);
+  shown.offset = readLeadingDecimal(shown.offsetText);
   return shown;
 }
 
 Form addHoleForm(const AddHoleEntries& shown) {
-  FormField customID =
-      withHint(textField("customHoleID", "Hole ID", shown.customHoleID), "Custom Hole ID");
-  customID.enabledBy = "useCustomHoleID";
-  return Form{.id = std::string(kAddHoleFormID),
-              .title = "Add a hole to the Pattern?",
-              .fields = {
-                  withHint(textField("blastName", "Blast Name", shown.blastName), "Blast Name"),
-                  checkBoxField("useCustomHoleID", "Use Custom Hole ID", shown.useCustomHoleID),
-                  std::move(customID),
-                  numberField("elevation", "Start Z", shown.elevation, "Elevation"),
-                  numberField("diameter", "Diameter", shown.diameter, "Diameter", 1),
-                  withHint(textField("type", "Type", shown.type), "Type"),
-                  numberField("length", "Length", shown.length, "Length"),
-                  numberField("angle", "Angle", shown.angle, "Angle"),
-                  numberField("bearing", "Bearing", shown.bearing, "Bearing"),
-              }};
+  return dialogForm<AddHoleEntries>(kAddHoleFormID, "Add a hole to the Pattern?", kAddHoleEntries,
+                                    shown);
 }
 
 AddHoleEntries addHoleEntriesFromAnswer(const FormAnswer& answer) {
-  AddHoleEntries entries;
-  entries.blastName = answer.text("blastName");
-  entries.useCustomHoleID = answer.checked("useCustomHoleID");
-  entries.customHoleID = answer.text("customHoleID");
-  entries.elevation = answer.number("elevation");
-  entries.diameter = answer.number("diameter");
-  entries.type = answer.text("type");
-  entries.length = answer.number("length");
-  entries.angle = answer.number("angle");
-  entries.bearing = answer.number("bearing");
-  return entries;
+  return entriesFromAnswer<AddHoleEntries>(kAddHoleEntries, answer);
 }
 
 DialogSettings addHoleSettings(const AddHoleEntries& entries) {
-  DialogSettings settings;
-  settings.setText("blastName", entries.blastName);
-  settings.setFlag("useCustomHoleID", entries.useCustomHoleID);
-  settings.setText("customHoleID", entries.customHoleID);
-  settings.setNumber("elevation", entries.elevation);
-  settings.setNumber("diameter", entries.diameter);
-  settings.setText("type", entries.type);
-  settings.setNumber("length", entries.length);
-  settings.setNumber("angle", entries.angle);
-  settings.setNumber("bearing", entries.bearing);
-  return settings;
+  return settingsOf<AddHoleEntries>(kAddHoleEntries, entries);
 }
 
 Form addPatternForm(const AddPatternEntries& shown) {
-  FormField offset =
-      withHint(textField("offset", "Offset", shown.offsetText), "SpacingOffset", 0.1);
-  offset.kind = FieldKind::Number;
-  return Form{
-      .id = std::string(kAddPatternFormID),
-      .title = "Add a Pattern?",
-      .fields = {
-          withHint(textField("blastName", "Blast Name", shown.blastName), "Blast Name"),
-          checkBoxField("nameTypeIsNumerical", "Numerical Names", shown.nameTypeIsNumerical),
-          numberField("rowOrientation", "Orientation", shown.rowOrientation, "rowOrientation", 0.1),
-          numberField("x", "Start X", shown.x, "X"),
-          numberField("y", "Start Y", shown.y, "Y"),
-          numberField("z", "Start Z", shown.z, "Z"),
-          numberField("diameter", "Diameter", shown.diameter, "Diameter", 1),
-          withHint(textField("type", "Type", shown.type), "Type"),
-          numberField("angle", "Angle", shown.angle, "Angle", 1),
-          numberField("bearing", "Bearing", shown.bearing, "Bearing", 0.1),
-          numberField("length", "Length", shown.length, "Length", 0.1),
-          std::move(offset),
-          helpLine("offsetInformation", "Offset Information:"),
-          helpLine("offsetChoices", "Staggered = -0.5 or 0.5, Square = -1, 0, 1"),
-          numberField("burden", "Burden", shown.burden, "Burden", 0.1),
-          numberField("spacing", "Spacing", shown.spacing, "Spacing", 0.1),
-          numberField("rows", "Rows", shown.rows, "Rows", 1),
-          numberField("holesPerRow", "Holes Per Row", shown.holesPerRow, "Per Row", 1),
-      }};
+  return dialogForm<AddPatternEntries>(kAddPatternFormID, "Add a Pattern?", kAddPatternEntries,
+                                       shown);
 }
 
 AddPatternEntries addPatternEntriesFromAnswer(const FormAnswer& answer) {
-  AddPatternEntries entries;
-  entries.blastName = answer.text("blastName");
-  entries.nameTypeIsNumerical = answer.checked("nameTypeIsNumerical");
-  entries.rowOrientation = answer.number("rowOrientation");
-  entries.x = answer.number("x");
-  entries.y = answer.number("y");
-  entries.z = answer.number("z");
-  entries.diameter = answer.number("diameter");
-  entries.type = answer.text("type");
-  entries.angle = answer.number("angle");
-  entries.bearing = answer.number("bearing");
-  entries.length = answer.number("length");
-  entries.offsetText = answer.text("offset");
-  entries.offset = answer.number("offset");
-  entries.burden = answer.number("burden");
-  entries.spacing = answer.number("spacing");
-  entries.rows = answer.wholeNumber("rows");
-  entries.holesPerRow = answer.wholeNumber("holesPerRow");
+  AddPatternEntries entries = entriesFromAnswer<AddPatternEntries>(kAddPatternEntries, answer);
+  entries.offset = readLeadingDecimal(entries.offsetText);
   return entries;
 }
 
 DialogSettings addPatternSettings(const AddPatternEntries& entries) {
+  // The settings object leads with the offset, which the dialog shows further down.
   DialogSettings settings;
   settings.setText("blastName", entries.blastName);
   settings.setText("offset", entries.offsetText);
-  settings.setFlag("nameTypeIsNumerical", entries.nameTypeIsNumerical);
-  settings.setNumber("rowOrientation", entries.rowOrientation);
-  settings.setNumber("x", entries.x);
-  settings.setNumber("y", entries.y);
-  settings.setNumber("z", entries.z);
-  settings.setNumber("diameter", entries.diameter);
-  settings.setText("type", entries.type);
-  settings.setNumber("angle", entries.angle);
-  settings.setNumber("bearing", entries.bearing);
-  settings.setNumber("length", entries.length);
-  settings.setNumber("burden", entries.burden);
-  settings.setNumber("spacing", entries.spacing);
-  // Checked to lie between 1 and 500.
-  settings.setInteger("rows", static_cast<std::int64_t>(entries.rows));
-  settings.setInteger("holesPerRow", static_cast<std::int64_t>(entries.holesPerRow));
-  return settings;
+  return settingsOf<AddPatternEntries>(kAddPatternEntries, entries, std::move(settings));
 }
 
 PlanPoint patternStartFromClick(const PlanPoint& click) {

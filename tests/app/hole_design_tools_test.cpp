@@ -124,6 +124,15 @@ TEST(AddHoleTool, TheReleaseOpensTheDialogAndTheHoleGoesWhereTheClickWas) {
 TEST(AddHoleTool, TheDialogOpensWithTheLastConfirmedEntries) {
   Design d;
   d.controller.setModeSwitch(addHoleSwitch, true);
+  // Settings it cannot read, or members of another type, show the defaults.
+  for (const char* stored : {"not json", R"({"diameter": "229", "type": 7, "angle": 12})"}) {
+    d.store.set(kAddHoleSettingsKey, stored);
+    d.ui.cancel();
+    d.click(0, 0);
+    EXPECT_EQ(d.ui.shown("diameter"), "115") << stored;
+    EXPECT_EQ(d.ui.shown("type"), "Production") << stored;
+  }
+  EXPECT_EQ(d.ui.shown("angle"), "12");
   d.ui.confirmWith({{"blastName", " North "}, {"diameter", "0"}, {"customHoleID", "P-17"}},
                    {{"useCustomHoleID", true}});
   d.click(0, 0);
