@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ui_port.h"
 #include "model/blast_hole.h"
 
 namespace pelta::bench {
@@ -22,5 +23,15 @@ HoleList readFourteenColumnHoles(int rows, int holesPerRow);
 // through a detour hole and straight. The detour comes first and costs more, by a
 // delay that halves from level to level (over and over, from 2^39 down to 1).
 std::string makeHalvingLadderFile(int lines);
+
+// A UiPort that answers nothing and shows nothing, for the core's flows in a benchmark.
+class QuietUi : public UiPort {
+ public:
+  std::optional<FormAnswer> askForm(const Form&) override { return std::nullopt; }
+  void showError(const std::string&, const std::string&, const std::string&) override {}
+  void showFileFormatError(const std::string&) override {}
+  void requestRedraw() override {}
+  void writeDiagnostic(std::string_view) override {}
+};
 
 }  // namespace pelta::bench

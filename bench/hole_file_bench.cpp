@@ -1,16 +1,19 @@
 // Reading and timing a 250,000-hole blast, each against a minimal pass that only
-// splits the bytes and reads the numbers.
+// splits the bytes and reads the numbers; loading it against the least it needs.
 
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "analysis/contours.h"
 #include "app/file_loading.h"
 #include "bench_data.h"
 #include "formats/hole_csv.h"
+#include "model/utf8_text.h"
 #include "timing/firing_times.h"
 
 namespace pelta::bench {
@@ -97,6 +100,58 @@ void BM_ParseCSV(benchmark::State& state, FileMaker makeFile) {
   }
   state.SetItemsProcessed(state.iterations() * holes);
 }
+
+// Loading the file as the window does (reading, recentring, the time refresh), against
+// the least that loading needs: the read, one firing time calculation and the contour
+// stages, called one after the other. Loading computes the firing times once.
+void BM_LoadHoleFile(benchmark::State& state) {
+  const std::string& text = fileText();
+  QuietUi ui;
+  std::size_t timeRuns = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto loaded = std::make_unique<AppState>();
+    state.ResumeTiming();
+    handleFileUpload(*loaded, ui, "shot.csv", text);
+    timeRuns += loaded->stages.computations().firingTimes;
+    benchmark::DoNotOptimize(loaded->contourLinesArray.data());
+    state.PauseTiming();
+    loaded.reset();
+    state.ResumeTiming();
+  }
+  state.counters["firingTimeRuns"] =
+      static_cast<double>(timeRuns) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kRows * kHolesPerRow);
+}
+BENCHMARK(BM_LoadHoleFile)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_ReadTimeOnceAndContour(benchmark::State& state) {
+  const std::string& text = fileText();
+  struct Loaded {
+    HoleList points;
+    std::optional<HoleTimes> times;
+    ContourSurface surface;
+    std::optional<ContourLines> lines;
+    std::vector<DirectionArrow> arrows;
+  };
+  std::string failure;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto loaded = std::make_unique<Loaded>();
+    state.ResumeTiming();
+    readHoleCSV(decodeUtf8Text(text), "", loaded->points);
+    loaded->times = calculateTimes(loaded->points, nullptr);
+    loaded->surface = triangulateContourPoints(contourPoints(loaded->points, *loaded->times));
+    loaded->lines = contourLevels(loaded->surface, 100, 15, failure);
+    loaded->arrows = firstMovementArrows(loaded->surface, 2);
+    benchmark::DoNotOptimize(loaded->arrows.data());
+    state.PauseTiming();
+    loaded.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * kHolesPerRow);
+}
+BENCHMARK(BM_Baseline_ReadTimeOnceAndContour)->Unit(benchmark::kMillisecond);
 
 // Target: the halving ladder costs at most 3x the one chain of as many lines, both
 // for the firing times alone and for the whole read.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/surface_types.h"
+#include "app/refresh_stages.h"
 #include "model/blast_hole.h"
 #include "model/hole_store.h"
 #include "timing/firing_times.h"
@@ -132,6 +133,9 @@ struct AppState {
   // Time contours and first-movement arrows of the last time refresh.
   ContourLines contourLinesArray;
   std::vector<DirectionArrow> directionArrows;
+  // The stages of the time refresh, which alone write the three results above, and the
+  // slope and relief maps and chart windows made from the current holes and times.
+  RefreshStages stages;
 
   // Picks.
   HoleRef selectedHole;

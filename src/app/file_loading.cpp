@@ -9,11 +9,19 @@
 
 namespace pelta {
 
-void parseCSV(HoleStore& points, std::string_view text, std::string_view blastName,
-              const DiagnosticSink& diagnostics) {
+namespace {
+
+void appendHoleCSV(HoleStore& points, std::string_view text, std::string_view blastName) {
   HoleList read;
   readHoleCSV(text, blastName, read);
   points.appendAll(std::move(read));
+}
+
+}  // namespace
+
+void parseCSV(HoleStore& points, std::string_view text, std::string_view blastName,
+              const DiagnosticSink& diagnostics) {
+  appendHoleCSV(points, text, blastName);
   points.writeHoleTimes([&](HoleList& list) { calculateTimes(list, diagnostics); });
 }
 
@@ -22,7 +30,7 @@ void recentreOnHoles(AppState& state) {
   updateCentroids(state.view, state.points, {});
 }
 
-LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
+LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
   const std::string text = decodeUtf8Text(bytes);
   // A 14-column file names its blasts itself.
   std::string blastName;
@@ -32,9 +40,13 @@ LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
     blastName = std::move(*answer);
   }
   state.blastNameValue = blastName;
-  parseCSV(state.points, text, blastName,
-           [&ui](std::string_view line) { ui.writeDiagnostic(line); });
+  appendHoleCSV(state.points, text, blastName);
   recentreOnHoles(state);
+  return LoadOutcome::Loaded;
+}
+
+LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
+  if (readHoleFile(state, ui, bytes) == LoadOutcome::Cancelled) return LoadOutcome::Cancelled;
   if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
     ui.showFileFormatError(*failure);
     return LoadOutcome::Failed;

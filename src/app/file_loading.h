@@ -11,7 +11,8 @@
 namespace pelta {
 
 // Reads the holes of a hole file's text into `points` (appending) and recomputes the
-// firing times of the whole list. Layouts without a blast name take `blastName`.
+// firing times of the whole list. Layouts without a blast name take `blastName`. For a
+// list without the state's refresh stages: loading leaves the times to the refresh.
 void parseCSV(HoleStore& points, std::string_view text, std::string_view blastName,
               const DiagnosticSink& diagnostics = writeDiagnosticToStderr);
 
@@ -26,9 +27,14 @@ enum class LoadOutcome {
   NotAHoleFile,  // a drawing file or an unknown ending: left to the caller
 };
 
-// Loads one chosen file whose name says it is a hole file: the blast-name prompt
-// unless a line has 14 fields, the reader, the recentring, the time refresh and the
-// redraw. `bytes` are the raw file contents.
+// Reads one hole file into the state without timing it: the blast-name prompt unless
+// a line has 14 fields, the reader and the recentring. The next time refresh computes
+// the firing times, once for every file read before it (the batch command reads all
+// its files first). `bytes` are the raw file contents. Loaded or Cancelled.
+LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes);
+
+// Loads one chosen file whose name says it is a hole file: readHoleFile, the time
+// refresh (which times the holes once) and the redraw.
 LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes);
 
 // Dispatches a chosen file by the ending of its name.

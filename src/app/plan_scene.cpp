@@ -1,6 +1,5 @@
 #include "app/plan_scene.h"
 
-#include "analysis/surface_triangles.h"
 #include "app/modes.h"
 
 namespace pelta {
@@ -46,11 +45,10 @@ PlanScene::PlanScene(const AppState& state)
   scene_.timingWindowHolesSelected = timingWindow_;
   scene_.contourLinesArray = state.contourLinesArray;
   scene_.directionArrows = state.directionArrows;
-  // The maps follow the current holes and times: their triangles are made afresh.
-  // (A surface kept on the store's collar revision belongs to the time refresh.)
+  // The maps follow the current holes and times; their triangles are kept until the
+  // collars move, their values until the holes or times change.
   if (state.isShown(DisplayOption::display8A) || state.isShown(DisplayOption::display8B)) {
-    triangles_ = delaunayTriangles(state.points, AppState::maxEdgeLength);
-    scene_.surfaceTriangles = &triangles_;
+    scene_.surfaceMaps = &state.stages.surfaceMaps(state.points);
   }
   // The store keeps the tie sources until a name or tie changes; they are asked for
   // only while ties or their delays are shown.

@@ -44,6 +44,10 @@ class UiPort {
   virtual void showError(const std::string& title, const std::string& text,
                          const std::string& button) = 0;
 
+  // A modal warning with a warning icon, a title and an "Ok" button: part of a result
+  // was left out. Without dialogs nothing: the diagnostic line has said it.
+  virtual void showWarning(const std::string& /*title*/, const std::string& /*text*/) {}
+
   // The format error dialog shown when reading or timing a hole file failed.
   virtual void showFileFormatError(const std::string& failure) = 0;
 

@@ -292,10 +292,10 @@ std::string readFileBytes(const std::string& path) {
 }
 
 // Answers the blast-name question from the options. A refusal of the answer ends the
-// run instead of asking again.
+// run instead of asking again. Diagnostic lines go to the error stream.
 class BatchUi : public UiPort {
  public:
-  explicit BatchUi(std::string blastName) : blastName_(std::move(blastName)) {}
+  BatchUi(std::string blastName, std::ostream& err) : blastName_(std::move(blastName)), err_(err) {}
 
   std::optional<FormAnswer> askForm(const Form& form) override {
     // Only the blast-name prompt is reached from a batch run.
@@ -311,11 +311,13 @@ class BatchUi : public UiPort {
   }
   void showFileFormatError(const std::string& failure) override { failure_ = failure; }
   void requestRedraw() override {}
+  void writeDiagnostic(std::string_view line) override { err_ << line << '\n'; }
 
   const std::string& failure() const { return failure_; }
 
  private:
   std::string blastName_;
+  std::ostream& err_;
   bool refused_ = false;
   std::string failure_;
 };
@@ -329,16 +331,10 @@ void loadFile(AppState& state, BatchUi& ui, const std::string& path) {
     case FileKind::Other:
       throw BatchError("unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt or .TXT): " + path);
   }
-  const std::string bytes = readFileBytes(path);
-  switch (handleFileUpload(state, ui, path, bytes)) {
-    case LoadOutcome::Loaded:
-    case LoadOutcome::NotAHoleFile:
-      return;
-    case LoadOutcome::Cancelled:
-      throw BatchError("no blast name for " + path +
-                       (ui.failure().empty() ? "" : " (" + ui.failure() + ")"));
-    case LoadOutcome::Failed:
-      throw BatchError(path + ": " + ui.failure());
+  // Read without timing: the run refreshes once, after its last file.
+  if (readHoleFile(state, ui, readFileBytes(path)) == LoadOutcome::Cancelled) {
+    throw BatchError("no blast name for " + path +
+                     (ui.failure().empty() ? "" : " (" + ui.failure() + ")"));
   }
 }
 
@@ -449,9 +445,18 @@ void appendNumberLine(std::string& text, std::initializer_list<double> values) {
   text.push_back('\n');
 }
 
+// The contours and arrows of a contour stage that declined are not written: the
+// output fails with the reason the stage gave.
+void requireContours(const AppState& state) {
+  if (const std::optional<std::string>& reason = state.stages.contoursDeclined()) {
+    throw BatchError(*reason);
+  }
+}
+
 // One line per segment, levels rising, each level's segments as they were made:
 // level,x1,y1,x2,y2.
 std::string contoursText(const AppState& state) {
+  requireContours(state);
   std::string text;
   for (std::size_t k = 0; k < state.contourLinesArray.size(); ++k) {
     const double level = static_cast<double>(k) * state.intervalAmount;
@@ -464,6 +469,7 @@ std::string contoursText(const AppState& state) {
 
 // One line per first-movement arrow: x1,y1,x2,y2 from its start to its point.
 std::string arrowsText(const AppState& state) {
+  requireContours(state);
   std::string text;
   for (const DirectionArrow& a : state.directionArrows) {
     appendNumberLine(text, {a.startX, a.startY, a.endX, a.endY});
@@ -498,7 +504,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       out << kUsage;
       return 0;
     }
-    BatchUi ui(blastNameOption(options));
+    BatchUi ui(blastNameOption(options), err);
     MemoryKeyValueStore store;
     Controller controller(ui, store);
     AppState& state = controller.state();
@@ -509,18 +515,18 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const std::optional<std::string> path = options.value("--apply")) {
       edits = readFileBytes(*path);
     }
-    // Each load ends with the time refresh over every hole loaded so far, as in the
-    // window, so the last one leaves the times, contours and arrows of the whole run.
+    // The files are read one after another and timed once, after the last.
     for (const std::string& path : options.files) loadFile(state, ui, path);
     if (edits) {
       if (const std::optional<std::string> refused =
               applyEditList(controller, *edits, editOperations())) {
         throw BatchError(*refused);
       }
-      // The outputs show the design as edited, as the window does after a refresh.
-      if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
-        throw BatchError(*failure);
-      }
+    }
+    // The outputs show the design as the window does after a refresh; stages whose
+    // inputs the edits left alone are not computed again.
+    if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
+      throw BatchError(*failure);
     }
     // After loading, which centres the view on the holes.
     applyRenderSettings(render, state);

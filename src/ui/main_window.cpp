@@ -130,7 +130,7 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   planView_ = new PlanView(*controller_, frame);
   planView_->setPainter([this](QPainter& painter, QSize /*size*/) {
     const PlanScene plan(controller_->state());
-    QPainterCanvas canvas(painter, &stamps_);
+    QPainterCanvas canvas(painter, &stamps_, &layers_);
     drawData(canvas, plan.scene());
   });
   frameLayout->addWidget(planView_);
@@ -538,6 +538,10 @@ void MainWindow::showError(const std::string& title, const std::string& text,
                            const std::string& button) {
   showErrorDialog(this, QString::fromStdString(title), QString::fromStdString(text),
                   QString::fromStdString(button));
+}
+
+void MainWindow::showWarning(const std::string& title, const std::string& text) {
+  showWarningDialog(this, QString::fromStdString(title), QString::fromStdString(text));
 }
 
 void MainWindow::showFileFormatError(const std::string& failure) {

@@ -45,6 +45,7 @@ class MainWindow : public QMainWindow, public UiPort {
   std::optional<FormAnswer> askForm(const Form& form) override;
   void showError(const std::string& title, const std::string& text,
                  const std::string& button) override;
+  void showWarning(const std::string& title, const std::string& text) override;
   void showFileFormatError(const std::string& failure) override;
   void requestRedraw() override;
   void showStartupNotice() override;
@@ -97,6 +98,7 @@ class MainWindow : public QMainWindow, public UiPort {
   QMap<QString, CaptionedSlider*> sliders_;
   // Kept between render passes: pre-drawn circles.
   CircleStamps stamps_;
+  LayerCache layers_;
   QTimer pressTimer_;
   QTimer touchTimer_;
   QTimer playbackTimer_;

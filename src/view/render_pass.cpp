@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "model/hole_key_index.h"
 #include "model/number_text.h"
@@ -22,39 +26,7 @@ constexpr int kCaptionPixelSize = 18;
 constexpr double kCaptionX = 2;
 constexpr double kCaptionY = 20;
 
-// Bounds of the extents of label texts, used only to decide that a label cannot
-// reach the surface. Arial's digits are 0.556 em wide, its widest lower-case letter
-// 0.833 em, capital 0.944 em and other character ('@') 1.015 em; a byte of a longer
-// character is given 1.25 em, as a fallback font may be wider. A pixel per character
-// covers hinting. Number labels are at most 28 characters of digits, signs, points
-// and exponents.
-constexpr std::size_t kNumberTextChars = 28;
 constexpr std::size_t kDelayTextChars = 20;
-
-double textReach(std::string_view text, int size) {
-  double ems = 0;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      ems += 0.6;
-    } else if (c >= 'a' && c <= 'z') {
-      ems += 0.9;
-    } else if (c >= 'A' && c <= 'Z') {
-      ems += 1.0;
-    } else if (static_cast<unsigned char>(c) < 0x80) {
-      ems += 1.05;
-    } else {
-      ems += 1.25;
-    }
-  }
-  return ems * size + static_cast<double>(text.size()) + 2;
-}
-
-double numberReach(std::size_t chars, int size) {
-  return static_cast<double>(chars) * (0.6 * size + 1) + 2;
-}
-
-double ascentReach(int size) { return 1.5 * size + 2; }
-double descentReach(int size) { return 0.6 * size + 2; }
 
 // int(): the whole part of an offset. A value that is not a number (a hole whose
 // diameter is not a number) gives no offset, so its labels and highlights still show.
@@ -596,6 +568,28 @@ void drawContours(Canvas& canvas, const Scene& scene) {
   }
 }
 
+// What the layers under the holes depend on, as bytes: the theme, the view, the maps
+// shown and which maps they are. (Drawings, once drawn under the maps, join it.)
+std::string underLayerKey(const Scene& scene) {
+  std::string bytes;
+  const auto append = [&bytes](const auto& value) {
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    bytes.append(raw, sizeof raw);
+  };
+  const ViewState& view = scene.view;
+  for (const double value : {view.centroidX, view.centroidY, view.currentScale,
+                             view.currentFontSize, view.surfaceWidth, view.surfaceHeight}) {
+    append(value);
+  }
+  append(reinterpret_cast<std::uintptr_t>(scene.surfaceMaps));
+  append(scene.surfaceMaps->version);
+  for (const bool flag : {scene.dark, scene.display[display8A], scene.display[display8B]}) {
+    append(flag);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::string holesDisplayedText(std::size_t count) {
@@ -605,19 +599,29 @@ std::string holesDisplayedText(std::size_t count) {
 DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options) {
   const ThemeColours theme = themeColours(scene.dark);
   const ViewState& view = scene.view;
-  canvas.clear(theme.background);
-  // The picked drawing vertex and the drawings come here, under every other layer.
-  if (scene.display[display8A]) {
-    if (scene.surfaceTriangles) {
-      drawDelauanySlopeMap(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
+  const auto underTheHoles = [&](Canvas& layer) {
+    layer.clear(theme.background);
+    // The picked drawing vertex and the drawings come here, under every other layer.
+    if (scene.display[display8A]) {
+      if (scene.surfaceMaps) {
+        drawDelauanySlopeMap(layer, *scene.surfaceMaps, view, theme.strokeColour);
+      }
+      drawLegend(layer, theme.strokeColour, view.surfaceHeight);
     }
-    drawLegend(canvas, theme.strokeColour, view.surfaceHeight);
-  }
-  if (scene.display[display8B]) {
-    if (scene.surfaceTriangles) {
-      drawDelauanyBurdenRelief(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
+    if (scene.display[display8B]) {
+      if (scene.surfaceMaps) {
+        drawDelauanyBurdenRelief(layer, *scene.surfaceMaps, view, theme.strokeColour);
+      }
+      drawReliefLegend(layer, theme.strokeColour, view.surfaceHeight);
     }
-    drawReliefLegend(canvas, theme.strokeColour, view.surfaceHeight);
+  };
+  // A map of many triangles is worth keeping as a picture while nothing under the
+  // holes changes (playback ticks, picks, label options).
+  if (scene.surfaceMaps && scene.surfaceMaps->version != 0 &&
+      (scene.display[display8A] || scene.display[display8B])) {
+    canvas.drawLayer(underLayerKey(scene), underTheHoles);
+  } else {
+    underTheHoles(canvas);
   }
   GlyphPainter glyphs(canvas);
   if (scene.display[display8C]) drawDirectionArrows(glyphs, scene, theme);

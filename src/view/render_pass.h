@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/surface_types.h"
+#include "analysis/surface_values.h"
 #include "model/blast_hole.h"
 #include "model/tie_sources.h"
 #include "view/canvas.h"
@@ -53,9 +54,9 @@ struct Scene {
   // The results of the last time refresh.
   std::span<const std::vector<ContourSegment>> contourLinesArray;
   std::span<const DirectionArrow> directionArrows;
-  // The edge-limited collar triangles, computed by the caller while the slope or the
-  // relief option is on; none otherwise.
-  const SurfaceTriangles* surfaceTriangles = nullptr;
+  // The edge-limited collar triangles with their values and grid, given by the caller
+  // while the slope or the relief option is on; none otherwise.
+  const SurfaceMaps* surfaceMaps = nullptr;
 
   // The tie sources of `points`, as the hole store keeps them; none to resolve the
   // ties in the pass. Read only while ties or their delays are shown.

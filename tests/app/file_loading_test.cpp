@@ -58,7 +58,7 @@ TEST(LoadHoleFile, MixedFilesAskNothingAndLeaveTheOtherHolesWithoutABlast) {
   ASSERT_EQ(state.points.size(), 3U);
   EXPECT_EQ(state.points[2].entityName, "");
   EXPECT_FALSE(state.points[2].holeTime);
-  EXPECT_EQ(ui.diagnostics.size(), 4U);  // two holes without a blast, timed twice
+  EXPECT_EQ(ui.diagnostics.size(), 2U);  // two holes without a blast, each reported once
 }
 
 TEST(LoadHoleFile, RefusesAnEmptyNameOrOneTheFilesCannotCarryAndAsksAgain) {

@@ -218,6 +218,53 @@ TEST(Batch, WritesFirstMovementArrowsFromCentroidToPoint) {
   EXPECT_EQ(TempDir::read(dir.file("contours.txt")), "50,5,5,5,0\n100,10,0,10,0\n");
 }
 
+// Hole 2 fires 25,000,000 ms after the others: five million levels at 5 ms.
+constexpr const char* kLongBlast =
+    "P,hole,1,0,0,0,0,0,-10,115,Production,P:::1,0,red\n"
+    "P,hole,2,10,0,0,10,0,-10,115,Production,P:::1,25000000,red\n"
+    "P,hole,3,0,10,0,0,10,-10,115,Production,P:::3,0,red\n";
+
+TEST(Batch, TooManyContourLevelsLeaveOutOnlyTheContoursAndArrows) {
+  TempDir dir;
+  const std::string holes = dir.write("long.csv", kLongBlast);
+  const std::string reason =
+      "too many contour levels (times up to 25000000 ms at an interval of 5 ms)";
+  const std::string warning = "Contours and first-movement arrows left out: " + reason + "\n";
+  Result r = batch({"--interval", "5", "--holes", dir.file("holes.csv"), "--aqm",
+                    dir.file("rig.csv"), "--times", "-", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, warning);
+  EXPECT_EQ(r.out, "P:::1,0\nP:::2,25000000\nP:::3,0\n");
+  EXPECT_EQ(TempDir::read(dir.file("holes.csv")), kLongBlast);
+  EXPECT_TRUE(TempDir::read(dir.file("rig.csv")).starts_with("P,P,1,"));
+  for (const char* output : {"--contours", "--arrows"}) {
+    const std::string out = dir.file("out.txt");
+    r = batch({"--interval", "5", "--holes", out, output, dir.file("lines.txt"), holes});
+    EXPECT_EQ(r.status, 2) << output;
+    EXPECT_EQ(r.err, warning + "pelta2d-cli: " + reason + "\n") << output;
+    EXPECT_FALSE(std::filesystem::exists(out)) << output;
+  }
+  // At an interval that fits, the same blast has its contours.
+  r = batch({"--interval", "1000", "--contours", "-", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("1000,")) << r.out.substr(0, 100);
+}
+
+TEST(Batch, TimesTheHolesOnceAfterTheLastFileAndSaysEachThingOnce) {
+  TempDir dir;
+  // A hole without a blast name, and two holes tied from holes that do not exist.
+  const std::string first = dir.write("first.csv",
+                                      ",hole,1,0,0,0,0,0,-9,89,P,:::1,0,red\n"
+                                      "S,hole,2,10,0,0,10,0,-9,89,P,S:::9,5,red\n");
+  const std::string second = dir.write("second.csv", "S,hole,3,0,10,0,0,10,-9,89,P,S:::8,5,red\n");
+  const Result r = batch({"--times", "-", first, second});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "S:::2,null\nS:::3,null\n");
+  EXPECT_EQ(r.err,
+            "Invalid point data: blast \"\", hole \"1\", tied from \":::1\"\n"
+            "No valid contour data points found.\n");
+}
+
 TEST(Batch, RefusesSettingsOutsideTheSliders) {
   TempDir dir;
   const std::string holes = dir.write("three.csv", kThreeHoles);
@@ -518,7 +565,10 @@ TEST(Batch, RefusesExportEntriesAsTheDialogsDo) {
     const Result r = batch(c.args);
     EXPECT_EQ(r.status, 2) << c.reason;
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    // The refresh's diagnostics (no holes to contour) come before the one error line.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'),
+              r.err.starts_with("No valid contour data points found.\n") ? 2 : 1)
+        << r.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.reason;
   }
 }

@@ -27,7 +27,8 @@ class FakeUi : public UiPort {
   std::vector<std::string> askedBlastNames;  // the text each prompt was offered with
   std::vector<std::string> questions;
   std::vector<TimeChartModel> charts;
-  std::vector<std::string> errors;  // "title|text|button"
+  std::vector<std::string> errors;    // "title|text|button"
+  std::vector<std::string> warnings;  // "title|text"
   std::vector<std::string> formatErrors;
   std::vector<std::string> diagnostics;
   std::vector<std::string> events;  // everything else, in order: "redraw", "theme dark", ...
@@ -63,6 +64,9 @@ class FakeUi : public UiPort {
   void showError(const std::string& title, const std::string& text,
                  const std::string& button) override {
     errors.push_back(title + "|" + text + "|" + button);
+  }
+  void showWarning(const std::string& title, const std::string& text) override {
+    warnings.push_back(title + "|" + text);
   }
   void showFileFormatError(const std::string& failure) override { formatErrors.push_back(failure); }
   void requestRedraw() override {

@@ -189,6 +189,36 @@ TEST(MainWindow, OpeningAHoleFileLoadsAndCentresTheView) {
   EXPECT_EQ(w.find<QLabel>("chosenFile")->text(), "shot.csv");
 }
 
+TEST(MainWindow, ContoursLeftOutAreToldOnceInTheDarkLook) {
+  testing::TempDir dir;
+  const std::string path = dir.write("long.csv",
+                                     "S,hole,1,0,0,0,0,0,-9,89,P,S:::1,0,red\n"
+                                     "S,hole,2,10,0,0,10,0,-9,89,P,S:::1,25000000,red\n"
+                                     "S,hole,3,0,10,0,0,10,-9,89,P,S:::3,0,red\n");
+  Window w;
+  w.controller().moveSlider(SliderControl::intervalSlider, 5);
+  // Answers every dialog that comes up, and keeps its title.
+  std::vector<QString> titles;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&titles] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    titles.push_back(dialog->windowTitle());
+    expectDarkLook(*dialog, false);
+    dialog->findChild<QPushButton*>("confirmButton")->click();
+  });
+  answer.start(50);
+  w.window->openFile(QString::fromStdString(path));
+  w.controller().moveSlider(SliderControl::firstMovementSlider, 3);
+  w.controller().setDisplayOption(DisplayOption::display8, true);
+  w.window->planView()->repaint();
+  QTest::qWait(200);
+  answer.stop();
+  EXPECT_EQ(titles, std::vector<QString>{"Contours Left Out"});
+  EXPECT_EQ(w.controller().state().points.size(), 3U);
+  EXPECT_TRUE(w.controller().state().contourLinesArray.empty());
+}
+
 TEST(MainWindow, TheExportButtonsOpenTheirDialogsInTheDarkLook) {
   Window w;
   w.openOneHole();
