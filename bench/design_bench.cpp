@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "app/controller.h"
 #include "app/hole_design_forms.h"
 #include "app/plan_scene.h"
+#include "bench_data.h"
 #include "timing/firing_times.h"
 #include "ui/qpainter_canvas.h"
 #include "view/render_pass.h"
@@ -20,19 +20,8 @@
 namespace pelta::bench {
 namespace {
 
-void ensureGuiApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
-  static char name[] = "pelta_bench";
-  static char platformFlag[] = "-platform";
-  static char platform[] = "offscreen";
-  static char* argv[] = {name, platformFlag, platform, nullptr};
-  static int argc = 3;
-  static const std::unique_ptr<QGuiApplication> application =
-      std::make_unique<QGuiApplication>(argc, argv);
-}
-
 // Confirms the add-pattern dialog with 500 rows of 500 holes.
-class PatternUi final : public UiPort {
+class PatternUi final : public QuietUi {
  public:
   std::optional<FormAnswer> askForm(const Form& form) override {
     FormAnswer answer = initialAnswer(form);
@@ -40,13 +29,10 @@ class PatternUi final : public UiPort {
     answer.setText("holesPerRow", "500");
     return answer;
   }
-  void showError(const std::string&, const std::string&, const std::string&) override {}
-  void showFileFormatError(const std::string&) override {}
-  void requestRedraw() override {}
 };
 
 void BM_AddPattern_500x500_TimedAndDrawn(benchmark::State& state) {
-  ensureGuiApplication();
+  ensureApplication();
   installLabelFont();
   QImage image(1060, 792, QImage::Format_ARGB32_Premultiplied);
   CircleStamps stamps;

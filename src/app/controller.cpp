@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/aqm_export.h"
+#include "app/drawing_files.h"
 #include "app/hole_design_tools.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
@@ -278,6 +279,9 @@ void Controller::pressButton(ButtonControl id) {
       break;
     case ButtonControl::saveHoles:
       ui_.saveTextFile(holesFileName(now), convertPointsTo14ColumnCSV(state_.points));
+      break;
+    case ButtonControl::savePDW:
+      exportPDWFile(state_.drawings, ui_, now);
       break;
     case ButtonControl::saveAll:
       ui_.saveTextFile(allDataFileName(now), convertPointsToAllDataCSV(state_.points));
@@ -564,10 +568,12 @@ void Controller::zoomOut() {
 
 void Controller::resetZoom() {
   rememberView();
-  pelta::resetZoom(state_.view, state_.points, {});
+  pelta::resetZoom(state_.view, state_.points, state_.drawings);
   redraw();
 }
 
-void Controller::updateCentroids() { pelta::updateCentroids(state_.view, state_.points, {}); }
+void Controller::updateCentroids() {
+  pelta::updateCentroids(state_.view, state_.points, state_.drawings);
+}
 
 }  // namespace pelta

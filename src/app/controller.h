@@ -60,6 +60,7 @@ enum class ButtonControl {
   resetZoomButton,
   helpButton,
   saveHoles,
+  savePDW,
   saveAll,
   saveMeasures,
   reportBugButton,

@@ -14,6 +14,7 @@
 
 #include "formats/hole_csv.h"
 #include "support/temp_dir.h"
+#include "support/test_window.h"
 #include "ui/main_window.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
@@ -22,23 +23,7 @@
 namespace pelta {
 namespace {
 
-struct DesignWindow {
-  std::unique_ptr<MainWindow> window;
-
-  DesignWindow() {
-    window = std::make_unique<MainWindow>(std::make_unique<MemoryKeyValueStore>());
-    window->show();
-    QTest::qWait(50);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w != window.get() && w->isVisible()) w->close();
-    }
-  }
-  template <typename T>
-  T* find(const char* name) const {
-    T* widget = window->findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
+struct DesignWindow : testing::TestWindow {
   AppState& state() { return window->controller().state(); }
   QPoint onPlan(double x, double y) {
     const SurfacePoint at = worldToSurface(state().view, x, y);
@@ -90,12 +75,13 @@ TEST(HoleDesignWindow, LayOutAPatternAddAHoleDeleteAndRenumberThenSaveAndReadBac
   ASSERT_EQ(w.state().points.size(), 6U);
   EXPECT_FALSE(w.find<ToggleSwitch>("addPatternSwitch")->isChecked());
 
-  // One more hole with an ID of its own.
+  // One more hole, of another blast, with an ID of its own.
   QTest::mouseClick(w.find<ToggleSwitch>("addHoleSwitch"), Qt::LeftButton);
-  answerNextDialog("addHolePopup", {{"blastName", "North"}, {"customHoleID", "X1"}},
+  answerNextDialog("addHolePopup", {{"blastName", "South"}, {"customHoleID", "X1"}},
                    {{"useCustomHoleID", true}});
   w.clickPlan(2, -6);
-  ASSERT_EQ(keys(w.state().points).back(), "North:::X1");
+  ASSERT_EQ(keys(w.state().points).back(), "South:::X1");
+  EXPECT_NEAR(w.state().points.back().startYLocation, -6, 0.5);
 
   // Delete the second hole of the first row and renumber the blast from 10.
   QTest::mouseClick(w.find<ToggleSwitch>("deleteHoleSwitch"), Qt::LeftButton);
@@ -109,7 +95,7 @@ TEST(HoleDesignWindow, LayOutAPatternAddAHoleDeleteAndRenumberThenSaveAndReadBac
   w.find<QPushButton>("deleteHoleButton")->click();
   EXPECT_EQ(keys(w.state().points),
             (std::vector<std::string>{"North:::10", "North:::11", "North:::12", "North:::13",
-                                      "North:::14", "North:::15"}));
+                                      "North:::14", "South:::X1"}));
 
   // Save the hole file, then read it into a new window.
   testing::TempDir dir;
@@ -131,6 +117,45 @@ TEST(HoleDesignWindow, LayOutAPatternAddAHoleDeleteAndRenumberThenSaveAndReadBac
   again.window->openFile(path);
   EXPECT_EQ(keys(again.state().points), keys(w.state().points));
   EXPECT_EQ(convertPointsTo14ColumnCSV(again.state().points), saved);
+}
+
+TEST(HoleDesignWindow, TheDeleteButtonsRefuseABadStartThenTakeABlastThenEverything) {
+  DesignWindow w;
+  w.find<QPushButton>("openNavLeft")->click();
+  w.find<Section>("holesSection")->header()->click();
+  QTest::mouseClick(w.find<ToggleSwitch>("addPatternSwitch"), Qt::LeftButton);
+  answerNextDialog("addPatternPopup",
+                   {{"blastName", "North"}, {"rows", "1"}, {"holesPerRow", "2"}});
+  w.clickPlan(0, 0);
+  QTest::mouseClick(w.find<ToggleSwitch>("addPatternSwitch"), Qt::LeftButton);
+  answerNextDialog("addPatternPopup",
+                   {{"blastName", "South"}, {"rows", "1"}, {"holesPerRow", "2"}});
+  w.clickPlan(0, -6);
+  ASSERT_EQ(w.state().points.size(), 4U);
+
+  QTest::mouseClick(w.find<ToggleSwitch>("deleteHoleSwitch"), Qt::LeftButton);
+  QTest::mouseClick(w.find<ToggleSwitch>("renumberHoles"), Qt::LeftButton);
+  w.find<QLineEdit>("deleteRenumberStart")->setText("first");
+  const BlastHole north = w.state().points[0];
+  w.clickPlan(north.startXLocation, north.startYLocation);
+  std::string refusal;
+  QTimer::singleShot(100, [&] {
+    QWidget* error = QApplication::activeModalWidget();
+    ASSERT_NE(error, nullptr);
+    refusal = error->windowTitle().toStdString();
+    error->findChild<QPushButton*>("confirmButton")->click();
+  });
+  w.find<QPushButton>("deleteHoleButton")->click();
+  EXPECT_EQ(refusal, "Invalid Start Number");
+  EXPECT_EQ(w.state().points.size(), 4U);
+
+  w.find<QPushButton>("deletePatternButton")->click();
+  EXPECT_EQ(keys(w.state().points), (std::vector<std::string>{"South:::3", "South:::4"}));
+
+  const BlastHole south = w.state().points[1];
+  w.clickPlan(south.startXLocation, south.startYLocation);
+  w.find<QPushButton>("deleteAllPatternsButton")->click();
+  EXPECT_TRUE(w.state().points.empty());
 }
 
 }  // namespace
