@@ -20,6 +20,7 @@ namespace pelta {
 class CaptionedSlider;
 class PlanView;
 class SidePanel;
+class SwitchRow;
 class ToggleSwitch;
 
 inline constexpr int kInitialWindowWidth = 1100;
@@ -75,9 +76,10 @@ class MainWindow : public QMainWindow, public UiPort {
   QWidget* buildTopBar();
   QWidget* buildDisplayBar();
   void buildLeftPanel();
+  void buildHolesSection(QVBoxLayout* panel, QWidget* owner);
   void buildEditSections(QVBoxLayout* panel, QWidget* owner);
-  // A switch row of a mode, wired to the controller.
-  void addModeSwitch(QVBoxLayout* layout, QWidget* owner, ModeSwitch id);
+  // A switch row of the mode table, in its caption, reporting to the controller.
+  SwitchRow* addModeSwitch(ModeSwitch id, QWidget* parent);
   void buildRightPanel();
   void chooseFile();
   void placePlanView();
