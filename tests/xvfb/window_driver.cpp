@@ -104,6 +104,9 @@ void WindowUnderTest::start(const QStringList& arguments) {
   QFile(profile_ + "/runtime")
       .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   environment.insert("PELTA2D_WIDGET_PROBE", probePath_);
+  // In the sanitizer build the X and font libraries keep memory to the end; these tests
+  // drive the window, the in-process widget tests look for leaks.
+  if (!environment.contains("ASAN_OPTIONS")) environment.insert("ASAN_OPTIONS", "detect_leaks=0");
   process_.setProcessEnvironment(environment);
   process_.setProcessChannelMode(QProcess::SeparateChannels);
   process_.start(PELTA_APP_PATH, arguments);
