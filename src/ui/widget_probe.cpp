@@ -62,6 +62,7 @@ QString describe(MainWindow& window) {
       << state.view.centroidY << '\n';
   out << "holes " << state.points.size() << '\n';
   out << "dark " << (state.darkMode ? 1 : 0) << '\n';
+  out << "dragging " << (state.modes.isDragging ? 1 : 0) << '\n';
   out << "display";
   for (const DisplayOptionInfo& row : displayOptionTable()) {
     if (state.isShown(row.option)) out << ' ' << QString::fromUtf8(row.id.data(), row.id.size());

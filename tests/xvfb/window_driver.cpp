@@ -108,9 +108,15 @@ void WindowUnderTest::start(const QStringList& arguments) {
   // drive the window, the in-process widget tests look for leaks.
   if (!environment.contains("ASAN_OPTIONS")) environment.insert("ASAN_OPTIONS", "detect_leaks=0");
   process_.setProcessEnvironment(environment);
-  process_.setProcessChannelMode(QProcess::SeparateChannels);
+  process_.setStandardOutputFile(QProcess::nullDevice());
+  process_.setStandardErrorFile(profile_ + "/stderr.txt", QIODevice::Append);
   process_.start(PELTA_APP_PATH, arguments);
   process_.waitForStarted(10000);
+}
+
+QString WindowUnderTest::output() const {
+  QFile file(profile_ + "/stderr.txt");
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 int WindowUnderTest::stop() {

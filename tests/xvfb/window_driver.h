@@ -58,7 +58,8 @@ class WindowUnderTest {
   // returns its exit status.
   int stop();
   bool running() const { return process_.state() != QProcess::NotRunning; }
-  QString output() { return QString::fromUtf8(process_.readAllStandardError()); }
+  // What the program wrote on standard error, in this profile, so far.
+  QString output() const;
 
   // The probe's latest snapshot.
   ProbeSnapshot snapshot() const;

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cmath>
 
 #include "xvfb/window_driver.h"
@@ -33,7 +32,7 @@ class RealWindow : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (window_ && window_->running()) {
+    if (window_ && HasFailure()) {
       const QString errors = window_->output();
       if (!errors.isEmpty()) std::printf("pelta2d said:\n%s\n", qPrintable(errors));
     }
@@ -149,7 +148,9 @@ TEST_F(RealWindow, OpensTheCommandLineFileAndAnswersThePointerButtonsAndTheme) {
   const double scale = before.number("view", 0);
   const QPoint start = plan.center();
   window_->press(start);
-  QThread::msleep(350);  // the press turns into a drag after 200 ms
+  // A press held for a moment turns into a drag.
+  ASSERT_TRUE(
+      window_->waitFor([](const ProbeSnapshot& s) { return s.facts.value("dragging") == "1"; }));
   for (int step = 1; step <= 5; ++step) window_->moveTo(start + QPoint(20 * step, 12 * step));
   window_->release();
   ASSERT_TRUE(window_->waitFor([&](const ProbeSnapshot& s) {
@@ -196,7 +197,7 @@ TEST_F(RealWindow, OpensTheCommandLineFileAndAnswersThePointerButtonsAndTheme) {
 TEST_F(RealWindow, AsksTheBlastNameAndReportsAnUnreadableFileFromTheCommandLine) {
   const QString missing = folder_.filePath("missing.csv");
   const QString twelve = shotWithoutBlastName();
-  window_->start({missing, twelve});
+  window_->start({missing, "notes.doc", twelve});
 
   // The file that cannot be read is reported as the chooser reports it, over the
   // start-up notice...
@@ -211,6 +212,9 @@ TEST_F(RealWindow, AsksTheBlastNameAndReportsAnUnreadableFileFromTheCommandLine)
   window_->click("blastNamePrompt/confirmButton");
   ASSERT_TRUE(waitForHoles(112)) << "holes: " << holes();
   answerNotice();
+  // A name the chooser would not offer is left out, and said so where it was started.
+  EXPECT_TRUE(window_->output().contains(
+      "pelta2d: notes.doc is not a hole file (.csv) or a drawing file (.pdw, .txt); not opened"));
 
   EXPECT_EQ(saveHoles(), batchHoles({"--blast", "North", twelve}));
 }
