@@ -70,16 +70,10 @@ bool displayNamed(int, char**) { return true; }
 // cannot reach the display they would be many lines before an abort, so the program
 // prints one line of its own and exits; otherwise they are passed on.
 struct StartMessages {
-  static inline bool starting = true;
   static inline std::vector<std::pair<QtMsgType, std::string>> held;
-  static inline QtMessageHandler next = nullptr;
-  static inline QMessageLogContext emptyContext;
+  static inline QtMessageHandler previous = nullptr;
 
-  static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (!starting) {
-      next(type, context, text);
-      return;
-    }
+  static void handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtFatalMsg) {
       std::string display = qEnvironmentVariable("DISPLAY").toStdString();
       if (display.empty()) display = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString();
@@ -96,9 +90,13 @@ struct StartMessages {
     held.emplace_back(type, text.toStdString());
   }
 
+  static void hold() { previous = qInstallMessageHandler(handle); }
+
   static void passOn() {
-    starting = false;
-    for (const auto& [type, text] : held) next(type, emptyContext, QString::fromStdString(text));
+    qInstallMessageHandler(previous);
+    const QMessageLogContext context;
+    for (const auto& [type, text] : held)
+      qt_message_output(type, context, QString::fromStdString(text));
     held.clear();
   }
 };
@@ -149,7 +147,7 @@ int main(int argc, char** argv) {
                  kBatchHint);
     return EXIT_FAILURE;
   }
-  StartMessages::next = qInstallMessageHandler(StartMessages::handle);
+  StartMessages::hold();
   QApplication app(argc, argv);
   StartMessages::passOn();
   try {
