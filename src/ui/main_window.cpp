@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 #include "app/plan_scene.h"
 #include "app/user_store.h"
@@ -530,6 +531,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] {
     controller_->startUp(centralWidget()->width(), centralWidget()->height());
     placePlanView();
+    for (const QString& path : std::exchange(startFiles_, {})) openFile(path);
   });
 }
 

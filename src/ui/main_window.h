@@ -2,9 +2,11 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "app/controller.h"
 #include "app/ui_port.h"
@@ -66,6 +68,8 @@ class MainWindow : public QMainWindow, public UiPort {
 
   // Opens a file as the file chooser does, for a path chosen elsewhere.
   void openFile(const QString& path);
+  // Files to open, in order, once the start-up sequence has run (the command line's).
+  void openAfterStartUp(QStringList paths) { startFiles_ = std::move(paths); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +94,7 @@ class MainWindow : public QMainWindow, public UiPort {
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Controller> controller_;
   bool started_ = false;
+  QStringList startFiles_;
   PlanView* planView_ = nullptr;
   QWidget* planHolder_ = nullptr;
   SidePanel* leftPanel_ = nullptr;
