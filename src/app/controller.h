@@ -11,6 +11,7 @@
 
 #include "app/app_state.h"
 #include "app/design_store.h"
+#include "app/drawing_tools.h"
 #include "app/export_dialog.h"
 #include "app/file_loading.h"
 #include "app/modes.h"
@@ -65,6 +66,10 @@ enum class ButtonControl {
   buttonGoBack,
   saveAQM,
   saveIREDES,
+  // The drawing removal buttons "Point", "Object" and "All".
+  deletePointButton,
+  deleteObjectButton,
+  deleteAllButton,
 };
 
 // True when a position (plan-view pixels) lies on the plan view, edges included.
@@ -107,6 +112,8 @@ class Controller {
   void moveSlider(SliderControl id, double value);
   void setDelayText(std::string text);
   void setConnectorColour(std::string colour);
+  // A field of the "Drawing Tools" panel as typed; the colour as "#RRGGBB".
+  void setDrawingField(DrawingField id, std::string text);
   void pressButton(ButtonControl id);
   void setDarkMode(bool dark);
   LoadOutcome chooseFile(std::string_view name, std::string_view bytes);
@@ -154,6 +161,7 @@ class Controller {
   enum class ViewChange { Other, Wheel };
   void rememberView(ViewChange change = ViewChange::Other);
   void showModeSwitches(const std::array<bool, kModeSwitchCount>& before);
+  void pressDrawingRemovalButton(ButtonControl id);
 
   UiPort& ui_;
   KeyValueStore& store_;

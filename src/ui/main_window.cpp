@@ -385,6 +385,7 @@ void MainWindow::buildLeftPanel() {
 void MainWindow::buildRightPanel() {
   QVBoxLayout* panel = rightPanel_->content();
   QWidget* owner = panel->parentWidget();
+  buildDrawingSections(panel, owner);
   panel->addStretch();
   auto* report = new QPushButton("Report Bug / Request Feature", owner);
   report->setObjectName("reportBugButton");

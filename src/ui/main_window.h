@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pelta {
 
@@ -73,6 +74,10 @@ class MainWindow : public QMainWindow, public UiPort {
   QWidget* buildDisplayBar();
   void buildLeftPanel();
   void buildRightPanel();
+  // The right panel's "Drawing Tools" and "Drawing Removal" sections.
+  void buildDrawingSections(QVBoxLayout* panel, QWidget* owner);
+  // A row of a mode switch of the mode table, wired to the controller.
+  ToggleSwitch* addModeSwitch(QVBoxLayout* body, QWidget* owner, ModeSwitch id);
   void chooseFile();
   void placePlanView();
   QTimer& timer(TimerKind kind);
