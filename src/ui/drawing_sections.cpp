@@ -23,6 +23,10 @@ constexpr const char* kPalette[] = {"#990000", "#FF0000", "#FFAA00", "#CCCC00", 
                                     "#F1F1F1", "#E3E3E3", "#C6C6C6", "#7F7F7F", "#555555",
                                     "#393939", "#1C1C1C", "#00FFFF", "#006699", "#FF00FF"};
 
+int fieldWidth(const QLineEdit* field, int widthInCharacters) {
+  return field->fontMetrics().horizontalAdvance(QString(widthInCharacters, '0')) + 12;
+}
+
 // A caption and a text field side by side; the field reports each change.
 QLineEdit* addField(QVBoxLayout* body, QWidget* owner, const QString& caption, const QString& id,
                     const QString& initial, int widthInCharacters) {
@@ -31,8 +35,7 @@ QLineEdit* addField(QVBoxLayout* body, QWidget* owner, const QString& caption, c
   row->addWidget(new QLabel(caption, owner));
   auto* field = new QLineEdit(initial, owner);
   field->setObjectName(id);
-  field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(widthInCharacters, '0')) +
-                       12);
+  field->setFixedWidth(fieldWidth(field, widthInCharacters));
   row->addWidget(field);
   row->addStretch();
   body->addLayout(row);
@@ -106,28 +109,27 @@ void MainWindow::buildDrawingSections(QVBoxLayout* panel, QWidget* owner) {
   addModeSwitch(body, tools, ModeSwitch::addLineDraw);
   addModeSwitch(body, tools, ModeSwitch::addPolyDraw);
 
-  // The radius stands beside the circle switch.
-  auto* circleRow = new QHBoxLayout;
-  circleRow->setContentsMargins(0, 0, 0, 0);
-  auto* circleSwitches = new QVBoxLayout;
-  addModeSwitch(circleSwitches, tools, ModeSwitch::addCircleDraw);
-  circleRow->addLayout(circleSwitches, 1);
-  auto* radiusFields = new QVBoxLayout;
-  reportField(addField(radiusFields, tools, "Radius(m):", "drawingRadius",
-                       QString::fromStdString(defaults.radius), 5),
-              DrawingField::drawingRadius);
-  circleRow->addLayout(radiusFields);
-  body->addLayout(circleRow);
+  // The radius stands beside the circle switch, between its caption and the switch.
+  ToggleSwitch* circle = addModeSwitch(body, tools, ModeSwitch::addCircleDraw);
+  if (auto* circleRow = qobject_cast<QHBoxLayout*>(circle->parentWidget()->layout())) {
+    auto* radius = new QLineEdit(QString::fromStdString(defaults.radius), tools);
+    radius->setObjectName("drawingRadius");
+    radius->setFixedWidth(fieldWidth(radius, 5));
+    reportField(radius, DrawingField::drawingRadius);
+    circleRow->insertWidget(2, new QLabel("Radius(m):", tools));
+    circleRow->insertWidget(3, radius);
+    circleRow->insertSpacing(4, 8);
+  }
 
   addModeSwitch(body, tools, ModeSwitch::addTextDraw);
-  auto* textCaption = new QLabel("Text:", tools);
-  textCaption->setContentsMargins(10, 2, 10, 0);
-  body->addWidget(textCaption);
+  auto* textColumn = new QVBoxLayout;
+  textColumn->setContentsMargins(10, 2, 10, 4);
+  textColumn->addWidget(new QLabel("Text:", tools));
   auto* text = new QLineEdit(QString::fromStdString(defaults.text), tools);
   text->setObjectName("drawingText");
   text->setMaxLength(static_cast<int>(kMostDrawingTextUnits));
   reportField(text, DrawingField::drawingText);
-  body->addWidget(text);
+  textColumn->addWidget(text);
   auto* help = new QLabel(QString::fromUtf8(kCalculationHelpText.data(),
                                             static_cast<qsizetype>(kCalculationHelpText.size())),
                           tools);
@@ -136,7 +138,8 @@ void MainWindow::buildDrawingSections(QVBoxLayout* panel, QWidget* owner) {
   help->setTextFormat(Qt::PlainText);
   help->setTextInteractionFlags(Qt::TextSelectableByMouse);
   help->setStyleSheet("font-size: 10px;");
-  body->addWidget(help);
+  textColumn->addWidget(help);
+  body->addLayout(textColumn);
   panel->addWidget(tools);
 
   auto* removal = new Section("Drawing Removal", owner);
