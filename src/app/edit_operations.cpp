@@ -1,22 +1,32 @@
-#include "app/drawing_edits.h"
 #include "app/edit_list.h"
+
+#include "app/drawing_edits.h"
+#include "app/hole_edit_tools.h"
+#include "app/measurement_tools.h"
 
 namespace pelta {
 
-namespace {
-
 // The tools that change a design add their edits here, each reading its members as
 // its dialog or panel would take them.
-constexpr EditOperation kEditOperations[] = {
-    // Drawing tools.
-    {"drawPoint", &drawPointEdit},       {"drawLine", &drawLineEdit},
-    {"drawPolygon", &drawPolygonEdit},   {"drawCircle", &drawCircleEdit},
-    {"drawText", &drawTextEdit},         {"removePoint", &removePointEdit},
-    {"removeObject", &removeObjectEdit}, {"removeAll", &removeAllEdit},
-};
-
-}  // namespace
-
-std::span<const EditOperation> editOperations() { return kEditOperations; }
+std::span<const EditOperation> editOperations() {
+  static constexpr EditOperation kOperations[] = {
+      // Editing holes and recording measurements.
+      {"editBlastName", &editBlastNameEdit},
+      {"editLength", &editLengthEdit},
+      {"editType", &editTypeEdit},
+      {"slide", &slideEdit},
+      {"measure", &measureEdit},
+      // Drawing and removing drawings.
+      {"drawPoint", &drawPointEdit},
+      {"drawLine", &drawLineEdit},
+      {"drawPolygon", &drawPolygonEdit},
+      {"drawCircle", &drawCircleEdit},
+      {"drawText", &drawTextEdit},
+      {"removePoint", &removePointEdit},
+      {"removeObject", &removeObjectEdit},
+      {"removeAll", &removeAllEdit},
+  };
+  return kOperations;
+}
 
 }  // namespace pelta

@@ -51,17 +51,6 @@ void showColour(QPushButton* button, const QString& colour) {
 
 }  // namespace
 
-ToggleSwitch* MainWindow::addModeSwitch(QVBoxLayout* body, QWidget* owner, ModeSwitch id) {
-  const ModeRow& row = modeRow(id);
-  auto* line = new SwitchRow(QString::fromUtf8(row.control.data(), row.control.size()),
-                             QString::fromUtf8(row.caption.data(), row.caption.size()), owner);
-  connect(line->toggle(), &QAbstractButton::toggled, this,
-          [this, id](bool on) { controller_->setModeSwitch(id, on); });
-  modeSwitches_[static_cast<std::size_t>(id)] = line->toggle();
-  body->addWidget(line);
-  return line->toggle();
-}
-
 void MainWindow::buildDrawingSections(QVBoxLayout* panel, QWidget* owner) {
   const DrawingFieldTexts defaults;
   const auto reportField = [this](QLineEdit* field, DrawingField id) {

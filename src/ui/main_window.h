@@ -51,6 +51,8 @@ class MainWindow : public QMainWindow, public UiPort {
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
   void setSliderValue(std::string_view control, double value) override;
+  void setSliderRange(std::string_view control, double minimum, double maximum,
+                      double step) override;
   void setSliderMaximum(std::string_view control, double maximum) override;
   void setCaption(std::string_view control, const std::string& text) override;
   void applyTheme(bool dark) override;
@@ -73,11 +75,12 @@ class MainWindow : public QMainWindow, public UiPort {
   QWidget* buildTopBar();
   QWidget* buildDisplayBar();
   void buildLeftPanel();
+  void buildEditSections(QVBoxLayout* panel, QWidget* owner);
+  // A switch row of a mode, wired to the controller; returns its switch.
+  ToggleSwitch* addModeSwitch(QVBoxLayout* layout, QWidget* owner, ModeSwitch id);
   void buildRightPanel();
   // The right panel's "Drawing Tools" and "Drawing Removal" sections.
   void buildDrawingSections(QVBoxLayout* panel, QWidget* owner);
-  // A row of a mode switch of the mode table, wired to the controller.
-  ToggleSwitch* addModeSwitch(QVBoxLayout* body, QWidget* owner, ModeSwitch id);
   void chooseFile();
   void placePlanView();
   QTimer& timer(TimerKind kind);

@@ -7,31 +7,18 @@
 #include <vector>
 
 #include "app/controller.h"
-#include "app/edit_list.h"
 #include "app/plan_scene.h"
-#include "support/fake_ui.h"
+#include "support/controller_window.h"
 #include "view/recording_canvas.h"
 
 namespace pelta {
 namespace {
 
 using enum ModeSwitch;
-using testing::FakeUi;
 
-// A started window centred on the origin at the start scale of 5 pixels per metre,
-// so the removal pick reaches 4 m.
-struct Window {
-  FakeUi ui;
-  MemoryKeyValueStore store;
-  Controller controller{ui, store};
-  AppState& state = controller.state();
-
-  Window() { controller.startUp(1100, 900); }
-
-  void click(double x, double y = 0) {
-    const SurfacePoint at = worldToSurface(state.view, x, y);
-    controller.deliverClick(at.x, at.y);
-  }
+// The window's core at the start scale of 5 pixels per metre, so the removal pick
+// reaches 4 m.
+struct Window : testing::ControllerWindow {
   // Switches a tool on, clicks at the positions, and leaves it on.
   void draw(ModeSwitch tool, std::vector<double> xs) {
     controller.setModeSwitch(tool, true);
