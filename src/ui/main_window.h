@@ -85,6 +85,8 @@ class MainWindow : public QMainWindow, public UiPort {
   // A switch row of the mode table, in its caption, reporting to the controller.
   SwitchRow* addModeSwitch(ModeSwitch id, QWidget* parent);
   void buildRightPanel();
+  // The right panel's "Drawing Tools" and "Drawing Removal" sections.
+  void buildDrawingSections(QVBoxLayout* panel, QWidget* owner);
   void chooseFile();
   void placePlanView();
   QTimer& timer(TimerKind kind);
