@@ -1,7 +1,9 @@
 #include "bench_data.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -18,6 +20,23 @@ void ensureApplication() {
   static int argc = 3;
   static const std::unique_ptr<QGuiApplication> application =
       std::make_unique<QGuiApplication>(argc, argv);
+}
+
+ViewState viewFitting(const HoleList& points, int width, int height) {
+  double minX = std::numeric_limits<double>::max(), maxX = -minX, minY = minX, maxY = -minX;
+  for (const BlastHole& hole : points) {
+    minX = std::min(minX, hole.startXLocation);
+    maxX = std::max(maxX, hole.startXLocation);
+    minY = std::min(minY, hole.startYLocation);
+    maxY = std::max(maxY, hole.startYLocation);
+  }
+  ViewState view;
+  view.surfaceWidth = width;
+  view.surfaceHeight = height;
+  view.centroidX = (minX + maxX) / 2;
+  view.centroidY = (minY + maxY) / 2;
+  view.currentScale = std::min((width - 40) / (maxX - minX), (height - 40) / (maxY - minY));
+  return view;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "app/ui_port.h"
 #include "model/blast_hole.h"
+#include "view/view_state.h"
 
 namespace pelta::bench {
 
@@ -43,6 +44,10 @@ void splitLinesBare(std::string_view text, Visit&& visit) {
 // staggered grid in mine coordinates, angled holes with realistic texts; every row
 // is one chain of ties from its first hole.
 std::string makeFourteenColumnFile(int rows, int holesPerRow);
+
+// A view of a `width` by `height` surface centred on the holes' collars, at the scale
+// that fits them all with 20 pixels to spare on each side.
+ViewState viewFitting(const HoleList& points, int width, int height);
 
 // The holes of makeFourteenColumnFile(1000, 250), read once.
 const HoleList& quarterMillionHoles();

@@ -17,8 +17,8 @@
 
 #include "bench_data.h"
 #include "model/hole_key_index.h"
-#include "view/hole_name_set.h"
 #include "model/tie_sources.h"
+#include "view/hole_name_set.h"
 
 namespace pelta::bench {
 namespace {

@@ -55,21 +55,7 @@ HoleList readHoles(int rows, int holesPerRow) {
 // holes a collar circle of 1 pixel at the scale that fits them.
 struct TenThousand {
   HoleList points = readHoles(80, 125);
-  ViewState view;
-  TenThousand() {
-    double minX = std::numeric_limits<double>::max(), maxX = -minX, minY = minX, maxY = -minX;
-    for (const BlastHole& hole : points) {
-      minX = std::min(minX, hole.startXLocation);
-      maxX = std::max(maxX, hole.startXLocation);
-      minY = std::min(minY, hole.startYLocation);
-      maxY = std::max(maxY, hole.startYLocation);
-    }
-    view.surfaceWidth = kWidth;
-    view.surfaceHeight = kHeight;
-    view.centroidX = (minX + maxX) / 2;
-    view.centroidY = (minY + maxY) / 2;
-    view.currentScale = std::min((kWidth - 40) / (maxX - minX), (kHeight - 40) / (maxY - minY));
-  }
+  ViewState view = viewFitting(points, kWidth, kHeight);
 };
 
 const TenThousand& tenThousand() {

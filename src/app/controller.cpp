@@ -134,6 +134,7 @@ void Controller::sizeSurface(int contentWidth, int contentHeight) {
 }
 
 void Controller::startUp(int contentWidth, int contentHeight) {
+  const StateChange changing(ui_);
   sizeSurface(contentWidth, contentHeight);
   state_.darkMode = store_.get("darkMode") == std::optional<std::string>("true");
   ui_.applyTheme(state_.darkMode);
@@ -147,6 +148,7 @@ void Controller::startUp(int contentWidth, int contentHeight) {
 }
 
 void Controller::resize(int contentWidth, int contentHeight) {
+  const StateChange changing(ui_);
   sizeSurface(contentWidth, contentHeight);
   if (state_.holeTimes) ui_.rebuildTimeChart();
   // Each event puts the save off again: it runs once the size has settled.
@@ -155,6 +157,7 @@ void Controller::resize(int contentWidth, int contentHeight) {
 }
 
 void Controller::shutDown() {
+  const StateChange changing(ui_);
   ui_.stopTimer(TimerKind::ResizeSave);
   designStore_.saveDesignToStore(state_);
 }
@@ -167,6 +170,7 @@ void Controller::showModeSwitches(const std::array<bool, kModeSwitchCount>& befo
 }
 
 void Controller::setModeSwitch(ModeSwitch id, bool on) {
+  const StateChange changing(ui_);
   const auto switchesBefore = state_.switchOn;
   const auto displayBefore = state_.display;
   const ModeChange change = pelta::setModeSwitch(state_, id, on);
@@ -184,6 +188,7 @@ void Controller::setModeSwitch(ModeSwitch id, bool on) {
 }
 
 void Controller::setDisplayOption(DisplayOption id, bool on) {
+  const StateChange changing(ui_);
   state_.display[id] = on;
   switch (id) {
     case DisplayOption::display8:
@@ -205,6 +210,7 @@ void Controller::setDisplayOption(DisplayOption id, bool on) {
 }
 
 void Controller::moveSlider(SliderControl id, double value) {
+  const StateChange changing(ui_);
   const SliderSpec& slider = sliderSpec(id);
   value = snapToSlider(slider, value);
   ui_.setCaption(slider.control, sliderCaption(id, value));
@@ -250,6 +256,7 @@ void Controller::moveSlider(SliderControl id, double value) {
 }
 
 void Controller::moveHoleSlider(HoleSlider id, double value, bool whateverMode) {
+  const StateChange changing(ui_);
   ControllerToolHost host(*this);
   pelta::moveHoleSlider(state_, ui_, host, id, value,
                         whateverMode || holeSliderActs(state_.modes, id));
@@ -258,20 +265,24 @@ void Controller::moveHoleSlider(HoleSlider id, double value, bool whateverMode) 
 void Controller::setDelayText(std::string text) { state_.settings.delay = std::move(text); }
 
 void Controller::setConnectorColour(std::string colour) {
+  const StateChange changing(ui_);
   state_.settings.connectorColour = std::move(colour);
 }
 
 void Controller::setRenumberHoles(bool on) { state_.settings.isRenumberingHoles = on; }
 
 void Controller::setRenumberStartText(std::string text) {
+  const StateChange changing(ui_);
   state_.settings.deleteRenumberStart = std::move(text);
 }
 
 void Controller::setDrawingField(DrawingField id, std::string text) {
+  const StateChange changing(ui_);
   drawingFieldText(state_.drawingFields, id) = std::move(text);
 }
 
 void Controller::pressButton(ButtonControl id) {
+  const StateChange changing(ui_);
   const auto now = clock_();
   switch (id) {
     case ButtonControl::zoomInButton:
@@ -345,6 +356,7 @@ void Controller::pressDrawingRemovalButton(ButtonControl id) {
 }
 
 void Controller::setDarkMode(bool dark) {
+  const StateChange changing(ui_);
   state_.darkMode = dark;
   writeUserStore(store_, ui_, "darkMode", dark ? "true" : "false", StoredData::Settings);
   ui_.applyTheme(dark);
@@ -353,6 +365,7 @@ void Controller::setDarkMode(bool dark) {
 }
 
 LoadOutcome Controller::chooseFile(std::string_view name, std::string_view bytes) {
+  const StateChange changing(ui_);
   rememberView();
   const LoadOutcome outcome = handleFileUpload(state_, ui_, name, bytes);
   if (outcome == LoadOutcome::Loaded) writeFontSizeBack();
@@ -360,6 +373,7 @@ LoadOutcome Controller::chooseFile(std::string_view name, std::string_view bytes
 }
 
 void Controller::mousePress(double x, double y) {
+  const StateChange changing(ui_);
   pressedOverPlanView_ = isMouseInside(state_.view, x, y);
   if (!pressedOverPlanView_) return;
   lastMouseX_ = x;
@@ -368,6 +382,7 @@ void Controller::mousePress(double x, double y) {
 }
 
 void Controller::timerFired(TimerKind kind) {
+  const StateChange changing(ui_);
   switch (kind) {
     case TimerKind::Press:
       rememberView();
@@ -385,6 +400,7 @@ void Controller::timerFired(TimerKind kind) {
 }
 
 void Controller::mouseMove(double x, double y) {
+  const StateChange changing(ui_);
   if (!state_.modes.isDragging || !isMouseInside(state_.view, x, y)) return;
   const double dx = x - lastMouseX_;
   const double dy = y - lastMouseY_;
@@ -396,6 +412,7 @@ void Controller::mouseMove(double x, double y) {
 }
 
 void Controller::mouseRelease(double x, double y) {
+  const StateChange changing(ui_);
   state_.modes.isDragging = false;
   ui_.stopTimer(TimerKind::Press);
   const bool wasPressed = pressedOverPlanView_;
@@ -411,6 +428,7 @@ void Controller::mouseRelease(double x, double y) {
 }
 
 void Controller::wheel(double verticalDelta, double x, double y) {
+  const StateChange changing(ui_);
   if (!isMouseInside(state_.view, x, y)) return;
   rememberView(ViewChange::Wheel);
   ViewState& v = state_.view;
@@ -426,6 +444,7 @@ void Controller::wheel(double verticalDelta, double x, double y) {
 }
 
 void Controller::touchStart(std::span<const SurfacePoint> touches) {
+  const StateChange changing(ui_);
   rememberView();
   touchStartTime_ = clock_();
   ui_.startTimer(TimerKind::Touch, kPressMilliseconds);
@@ -443,6 +462,7 @@ void Controller::touchStart(std::span<const SurfacePoint> touches) {
 }
 
 void Controller::touchMove(std::span<const SurfacePoint> touches) {
+  const StateChange changing(ui_);
   ViewState& v = state_.view;
   if (touches.size() != 1) singleFingerTap_ = false;
   if (touches.size() == 1 &&
@@ -470,6 +490,7 @@ void Controller::touchMove(std::span<const SurfacePoint> touches) {
 }
 
 void Controller::touchEnd(std::span<const SurfacePoint> remaining) {
+  const StateChange changing(ui_);
   ui_.stopTimer(TimerKind::Touch);
   isTouchDragging_ = false;
   const bool shortTouch = clock_() - touchStartTime_ <= kShortTouch;
@@ -491,6 +512,7 @@ void Controller::touchEnd(std::span<const SurfacePoint> remaining) {
 }
 
 std::vector<ModeSwitch> Controller::deliverClick(double x, double y) {
+  const StateChange changing(ui_);
   ToolContext tool(state_, ui_, store_, *toolHost_, {x, y});
   // A tool may turn modes on or off; the click goes to those on when it arrived.
   const std::vector<ModeSwitch> active = state_.activationOrder;
@@ -505,6 +527,7 @@ std::vector<ModeSwitch> Controller::deliverClick(double x, double y) {
 }
 
 void Controller::refresh(bool evenWhenEmpty) {
+  const StateChange changing(ui_);
   if (state_.points.empty() && !evenWhenEmpty) return;
   recalculateContours(state_, ui_);
 }
@@ -531,6 +554,7 @@ void Controller::rememberView(ViewChange change) {
 }
 
 void Controller::goBack() {
+  const StateChange changing(ui_);
   if (viewHistory_.empty()) return;
   const ViewState previous = viewHistory_.back();
   viewHistory_.pop_back();
@@ -554,6 +578,7 @@ bool Controller::saveOrRefuse(const std::variant<DialogError, ExportFile>& outco
 }
 
 void Controller::saveAQMPopup() {
+  const StateChange changing(ui_);
   std::optional<AQMExportFields> shown =
       aqmExportDefaults(state_.points, store_.get(kAQMSettingsKey));
   if (!shown) return;  // no holes: the dialog does not open
@@ -569,6 +594,7 @@ void Controller::saveAQMPopup() {
 }
 
 void Controller::saveIREDESPopup() {
+  const StateChange changing(ui_);
   std::optional<IREDESExportFields> shown = iredesExportDefaults(state_.points);
   if (!shown) return;
   const HoleSorter sortByID = [this](const HoleList& points) { return ui_.sortHolesByID(points); };
@@ -580,24 +606,28 @@ void Controller::saveIREDESPopup() {
 }
 
 void Controller::zoomIn() {
+  const StateChange changing(ui_);
   rememberView();
   pelta::zoomIn(state_.view);
   redraw();
 }
 
 void Controller::zoomOut() {
+  const StateChange changing(ui_);
   rememberView();
   pelta::zoomOut(state_.view);
   redraw();
 }
 
 void Controller::resetZoom() {
+  const StateChange changing(ui_);
   rememberView();
   pelta::resetZoom(state_.view, state_.points, state_.drawings);
   redraw();
 }
 
 void Controller::updateCentroids() {
+  const StateChange changing(ui_);
   pelta::updateCentroids(state_.view, state_.points, state_.drawings);
 }
 

@@ -168,6 +168,19 @@ class Controller {
   void saveIREDESPopup();
 
  private:
+  // Held by every entry that may change what a render pass reads, so that a plan
+  // view drawing on another thread is told before and after (entries nest).
+  class StateChange {
+   public:
+    explicit StateChange(UiPort& ui) : ui_(ui) { ui_.stateChangeBegins(); }
+    ~StateChange() { ui_.stateChangeEnds(); }
+    StateChange(const StateChange&) = delete;
+    StateChange& operator=(const StateChange&) = delete;
+
+   private:
+    UiPort& ui_;
+  };
+
   void sizeSurface(int contentWidth, int contentHeight);
   void writeFontSizeBack();
   // An export dialog's confirmation: the file handed to the user (true), or the

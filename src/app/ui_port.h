@@ -54,6 +54,12 @@ class UiPort {
   // The plan view must be drawn again from the data.
   virtual void requestRedraw() = 0;
 
+  // The controller is about to change its state, and has done so. The calls come in
+  // pairs around each entry into the controller and may nest. A plan view that draws
+  // on another thread keeps its drawing from reading the state in between.
+  virtual void stateChangeBegins() {}
+  virtual void stateChangeEnds() {}
+
   // The firing times changed: the time chart is to be built again from them. The
   // window's chart answers this; without a chart it does nothing.
   virtual void rebuildTimeChart() {}

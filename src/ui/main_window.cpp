@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -130,10 +131,12 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->setContentsMargins(1, 1, 1, 1);
   planView_ = new PlanView(*controller_, frame);
-  planView_->setPainter([this](QPainter& painter, QSize /*size*/) {
-    const PlanScene plan(controller_->state());
-    QPainterCanvas canvas(painter, &stamps_, &layers_);
-    drawData(canvas, plan.scene());
+  planView_->setPainter([this](QPainter& painter, QSize /*size*/) { paintPlan(painter); });
+  connect(&renderWorker_, &RenderWorker::finished, this, [this](const PlanFrame& finished) {
+    if (frameAsked_ == finished.generation) frameAsked_.reset();
+    if (finished.generation < frame_.generation) return;
+    frame_ = finished;
+    planView_->update();
   });
   frameLayout->addWidget(planView_);
   column->addWidget(planHolder_, 1);
@@ -602,7 +605,54 @@ void MainWindow::showFileFormatError(const std::string& failure) {
   showFileFormatDialog(this, QString::fromStdString(failure));
 }
 
-void MainWindow::requestRedraw() { planView_->update(); }
+void MainWindow::requestRedraw() {
+  ++planGeneration_;
+  if (changeDepth_ > 0) {
+    redrawnInChange_ = true;
+  } else {
+    renderWorker_.cancel();
+  }
+  planView_->update();
+}
+
+void MainWindow::stateChangeBegins() {
+  if (changeDepth_++ > 0) return;
+  renderWorker_.hold();
+  redrawnInChange_ = false;
+  holesRevisionBeforeChange_ = controller_->state().points.revision();
+}
+
+void MainWindow::stateChangeEnds() {
+  if (--changeDepth_ > 0) return;
+  // A pass drawing the state as it was must not read it as it is now.
+  if (redrawnInChange_ || controller_->state().points.revision() != holesRevisionBeforeChange_) {
+    renderWorker_.cancel();
+    frameAsked_.reset();
+  }
+  renderWorker_.release();
+}
+
+void MainWindow::paintPlan(QPainter& painter) {
+  // The scene made here may fill the state's caches, which the worker reads.
+  renderWorker_.hold();
+  const auto release = qScopeGuard([this] { renderWorker_.release(); });
+  const AppState& state = controller_->state();
+  const ViewState& view = state.view;
+  const qreal ratio = planView_->devicePixelRatioF();
+  const bool current = !frame_.image.isNull() && frame_.generation == planGeneration_ &&
+                       frame_.image.devicePixelRatio() == ratio;
+  if (frame_.image.isNull()) {
+    // Nothing to show yet: the first frame is drawn at once.
+    const PlanScene plan(state);
+    drawPlanFrame(frame_.image, plan.scene(), ratio, &stamps_, &layers_);
+    frame_.view = view;
+    frame_.generation = planGeneration_;
+  } else if (!current && frameAsked_ != planGeneration_) {
+    renderWorker_.start(std::make_unique<PlanScene>(state), ratio, planGeneration_);
+    frameAsked_ = planGeneration_;
+  }
+  paintFrame(painter, frame_, view);
+}
 
 void MainWindow::showStartupNotice() {
   auto* notice = new DarkDialog(this, "Pelta 2D");

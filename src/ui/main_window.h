@@ -12,6 +12,7 @@
 #include "app/ui_port.h"
 #include "model/key_value_store.h"
 #include "ui/qpainter_canvas.h"
+#include "ui/render_worker.h"
 
 class QLabel;
 class QPushButton;
@@ -50,6 +51,8 @@ class MainWindow : public QMainWindow, public UiPort {
   void showWarning(const std::string& title, const std::string& text) override;
   void showFileFormatError(const std::string& failure) override;
   void requestRedraw() override;
+  void stateChangeBegins() override;
+  void stateChangeEnds() override;
   void showStartupNotice() override;
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
@@ -89,6 +92,9 @@ class MainWindow : public QMainWindow, public UiPort {
   void buildDrawingSections(QVBoxLayout* panel, QWidget* owner);
   void chooseFile();
   void placePlanView();
+  // Shows the last finished frame of the plan, moved to the current view, and asks the
+  // worker for a new one where it is out of date. Only the very first frame is drawn here.
+  void paintPlan(QPainter& painter);
   QTimer& timer(TimerKind kind);
   QPushButton* addOutputButton(class Section* section, const QString& caption, const QString& id,
                                const QString& text, const char* style, ButtonControl control);
@@ -106,9 +112,17 @@ class MainWindow : public QMainWindow, public UiPort {
   std::array<QPushButton*, kDisplayOptionCount> displayButtons_{};
   std::array<ToggleSwitch*, kModeSwitchCount> modeSwitches_{};
   QMap<QString, CaptionedSlider*> sliders_;
-  // Kept between render passes: pre-drawn circles.
+  // Kept between the render passes drawn on this thread: pre-drawn circles.
   CircleStamps stamps_;
   LayerCache layers_;
+  // The plan's frames: the last finished one, and the one the worker draws.
+  RenderWorker renderWorker_;
+  PlanFrame frame_;
+  std::uint64_t planGeneration_ = 1;         // moves at every redraw the controller asks for
+  std::optional<std::uint64_t> frameAsked_;  // the generation the worker draws
+  int changeDepth_ = 0;
+  bool redrawnInChange_ = false;
+  std::uint64_t holesRevisionBeforeChange_ = 0;
   QTimer pressTimer_;
   QTimer touchTimer_;
   QTimer playbackTimer_;

@@ -61,6 +61,12 @@ struct Box {
   double bottom;
 };
 
+DrawResult cancelledPass() {
+  DrawResult result;
+  result.cancelled = true;
+  return result;
+}
+
 // Draws the holes, one after the other, each completely.
 class HolePass {
  public:
@@ -113,9 +119,10 @@ class HolePass {
   DrawResult run() {
     DrawResult result;
     const std::span<const BlastHole> points = scene_.points;
-    sweep();
+    if (!sweep()) return cancelledPass();
     bool countDrawn = false;
     for (const std::size_t i : visible_) {
+      if (!proceed()) return cancelledPass();
       // The count is drawn before every hole; only its last drawing, just before the
       // last hole, shows, so it is drawn once there.
       if (i + 1 == points.size()) {
@@ -141,14 +148,19 @@ class HolePass {
                               colours::kRed);
   }
 
-  // Decides which holes to draw, in list order.
-  void sweep() {
+  bool proceed() const { return options_.checkpoint == nullptr || options_.checkpoint->proceed(); }
+
+  // Decides which holes to draw, in list order; false when the checkpoint stopped it.
+  bool sweep() {
     const std::span<const BlastHole> points = scene_.points;
     visible_.clear();
+    // The sweep is cheap per hole: asking every few thousand holes is enough.
+    constexpr std::size_t kCheckEvery = 4096;
     // The hole ID's length (its last byte) up to the diameter.
     const std::size_t from = offsetof(BlastHole, startXLocation) - 1;
     const std::size_t to = offsetof(BlastHole, holeType);
     for (std::size_t i = 0; i < points.size(); ++i) {
+      if (i % kCheckEvery == 0 && !proceed()) return false;
       if (i + kPrefetchAhead < points.size()) prefetchBytes(points[i + kPrefetchAhead], from, to);
       const BlastHole& hole = points[i];
       const SurfacePoint collar = collarOf(hole);
@@ -159,6 +171,7 @@ class HolePass {
       }
       if (!options_.skipHolesOffSurface || marksReachSurface(i, collar)) visible_.push_back(i);
     }
+    return true;
   }
 
   // A first, loose test that most holes of a large list meet: the hole's own marks
@@ -597,6 +610,10 @@ std::string holesDisplayedText(std::size_t count) {
 }
 
 DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options) {
+  const auto stopped = [&options] {
+    return options.checkpoint != nullptr && !options.checkpoint->proceed();
+  };
+  if (stopped()) return cancelledPass();
   const ThemeColours theme = themeColours(scene.dark);
   const ViewState& view = scene.view;
   const auto underTheHoles = [&](Canvas& layer) {
@@ -626,9 +643,12 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   } else {
     underTheHoles(canvas);
   }
+  if (stopped()) return cancelledPass();
   GlyphPainter glyphs(canvas);
   if (scene.display[display8C]) drawDirectionArrows(glyphs, scene, theme);
+  if (stopped()) return cancelledPass();
   if (scene.display[display8]) drawContours(canvas, scene);
+  if (stopped()) return cancelledPass();
   return HolePass(canvas, scene, theme, options).run();
 }
 

@@ -76,6 +76,16 @@ struct DrawResult {
   std::optional<double> fontSliderValue;
   std::string fontSliderCaption;
   std::size_t holesDrawn = 0;  // holes with a mark on the surface
+  bool cancelled = false;      // the checkpoint stopped the pass: the surface is unfinished
+};
+
+// Asked between layers and between holes whether a pass goes on. A pass drawn on
+// another thread is stopped by it, and may wait in it while its input is changed.
+class PassCheckpoint {
+ public:
+  virtual ~PassCheckpoint() = default;
+  // False to stop the pass there.
+  virtual bool proceed() = 0;
 };
 
 struct DrawOptions {
@@ -84,6 +94,9 @@ struct DrawOptions {
   bool skipHolesOffSurface = true;
   // When given, receives the indices of the holes drawn, in list order.
   std::vector<std::size_t>* drawnHoles = nullptr;
+  // When given, asked between the layers and between the holes; a pass it stops
+  // returns at once with `cancelled` set.
+  PassCheckpoint* checkpoint = nullptr;
 };
 
 // The text of the hole count under the plan view.

@@ -615,6 +615,45 @@ TEST(RenderPass, TheHoleCountSitsUnderTheLastHoleAndTheFontSizeIsHandedBack) {
   EXPECT_FALSE(result.fontSliderValue);
 }
 
+// A checkpoint that lets the pass go on a given number of times, then stops it.
+class StopAfter : public PassCheckpoint {
+ public:
+  explicit StopAfter(int allowed) : allowed_(allowed) {}
+  bool proceed() override { return asked_++ < allowed_; }
+  int asked() const { return asked_; }
+
+ private:
+  int allowed_;
+  int asked_ = 0;
+};
+
+TEST(RenderPass, ACheckpointStopsThePassBetweenHolesAndSaysSo) {
+  HoleList points;
+  for (int i = 0; i < 10; ++i) points.push_back(verticalHole(std::to_string(i + 1), 3.0 * i, 0));
+  const Scene scene = sceneOf(points);
+  const RecordingCanvas whole = draw(scene);
+
+  // Asked at the start, after each layer, in the sweep and before each hole: always
+  // going on, the picture is the one drawn without a checkpoint.
+  StopAfter never(1000);
+  RecordingCanvas checked;
+  const DrawResult all = drawData(checked, scene, {.checkpoint = &never});
+  EXPECT_FALSE(all.cancelled);
+  EXPECT_EQ(all.holesDrawn, 10u);
+  EXPECT_EQ(checked.calls().size(), whole.calls().size());
+  EXPECT_EQ(never.asked(), 4 + 1 + 10);
+
+  for (const int allowed : {0, 3, 5, 9}) {
+    StopAfter stop(allowed);
+    RecordingCanvas partial;
+    const DrawResult result = drawData(partial, scene, {.checkpoint = &stop});
+    EXPECT_TRUE(result.cancelled) << allowed;
+    EXPECT_EQ(stop.asked(), allowed + 1) << "nothing is asked or drawn after the stop";
+    EXPECT_FALSE(result.fontSliderValue) << allowed;
+    EXPECT_LT(partial.calls().size(), whole.calls().size()) << allowed;
+  }
+}
+
 TEST(Legends, RowsTextsAndSquares) {
   struct LegendCase {
     void (*draw)(Canvas&, const Colour&, double);

@@ -1,0 +1,132 @@
+#include "ui/render_worker.h"
+
+#include <QMetaObject>
+#include <QPainter>
+#include <cmath>
+
+namespace pelta {
+
+class RenderWorker::Checkpoint : public PassCheckpoint {
+ public:
+  explicit Checkpoint(RenderWorker& worker) : worker_(worker) {}
+  bool proceed() override { return worker_.proceed(); }
+
+ private:
+  RenderWorker& worker_;
+};
+
+RenderWorker::RenderWorker(QObject* parent) : QObject(parent), thread_([this] { run(); }) {}
+
+RenderWorker::~RenderWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    cancel_ = true;
+    attention_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void RenderWorker::start(std::unique_ptr<PlanScene> scene, qreal ratio, std::uint64_t generation) {
+  cancel();
+  {
+    std::lock_guard lock(mutex_);
+    job_ = Job{std::move(scene), ratio, generation};
+  }
+  changed_.notify_all();
+}
+
+void RenderWorker::cancel() {
+  std::unique_lock lock(mutex_);
+  job_.reset();
+  if (!running_) return;
+  cancel_ = true;
+  attention_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return !running_; });
+  cancel_ = false;
+  attention_ = holds_ > 0;
+}
+
+void RenderWorker::hold() {
+  std::unique_lock lock(mutex_);
+  if (holds_++ > 0) return;
+  attention_ = true;
+  changed_.wait(lock, [this] { return !running_ || parked_; });
+}
+
+void RenderWorker::release() {
+  {
+    std::lock_guard lock(mutex_);
+    if (--holds_ > 0) return;
+    attention_ = cancel_;
+  }
+  changed_.notify_all();
+}
+
+bool RenderWorker::busy() const {
+  std::lock_guard lock(mutex_);
+  return running_ || job_.has_value();
+}
+
+bool RenderWorker::proceed() {
+  if (!attention_.load(std::memory_order_acquire)) return true;
+  std::unique_lock lock(mutex_);
+  parked_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return cancel_ || holds_ == 0; });
+  parked_ = false;
+  return !cancel_;
+}
+
+void RenderWorker::run() {
+  Checkpoint checkpoint(*this);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stop_ || (job_ && holds_ == 0); });
+    if (stop_) return;
+    Job job = std::move(*job_);
+    job_.reset();
+    running_ = true;
+    lock.unlock();
+
+    PlanFrame frame;
+    frame.view = job.scene->scene().view;
+    frame.generation = job.generation;
+    const DrawResult drawn =
+        drawPlanFrame(frame.image, job.scene->scene(), job.ratio, &stamps_, &layers_, &checkpoint);
+    job.scene.reset();
+
+    lock.lock();
+    const bool done = !drawn.cancelled && !cancel_ && !frame.image.isNull();
+    running_ = false;
+    changed_.notify_all();
+    if (done) {
+      QMetaObject::invokeMethod(
+          this, [this, frame = std::move(frame)] { emit finished(frame); }, Qt::QueuedConnection);
+    }
+  }
+}
+
+void paintFrame(QPainter& painter, const PlanFrame& frame, const ViewState& view) {
+  const ViewState& from = frame.view;
+  if (from.centroidX == view.centroidX && from.centroidY == view.centroidY &&
+      from.currentScale == view.currentScale) {
+    painter.drawImage(0, 0, frame.image);
+    return;
+  }
+  // A world point at pixel p of the frame lies at k * p + d in the current view.
+  const double k = view.currentScale / from.currentScale;
+  const double dx = view.surfaceWidth / 2 - k * from.surfaceWidth / 2 +
+                    (from.centroidX - view.centroidX) * view.currentScale;
+  const double dy = view.surfaceHeight / 2 - k * from.surfaceHeight / 2 +
+                    (view.centroidY - from.centroidY) * view.currentScale;
+  if (!std::isfinite(k) || !std::isfinite(dx) || !std::isfinite(dy)) return;
+  painter.save();
+  painter.setTransform(QTransform(k, 0, 0, k, dx, dy), true);
+  painter.drawImage(0, 0, frame.image);
+  painter.restore();
+}
+
+}  // namespace pelta
