@@ -652,6 +652,16 @@ void MainWindow::paintPlan(QPainter& painter) {
     frameAsked_ = planGeneration_;
   }
   paintFrame(painter, frame_, view);
+  // A pick answers at once: the frame being drawn will have it in its place.
+  const bool sameView = frame_.view.centroidX == view.centroidX &&
+                        frame_.view.centroidY == view.centroidY &&
+                        frame_.view.currentScale == view.currentScale;
+  if (frame_.generation != planGeneration_ && sameView &&
+      (state.selectedHole || !state.selectedMultipleHoles.empty())) {
+    const PlanScene plan(state);
+    QPainterCanvas canvas(painter, &stamps_);
+    drawSelectionMarks(canvas, plan.scene());
+  }
 }
 
 void MainWindow::showStartupNotice() {

@@ -471,6 +471,24 @@ class HolePass {
     if (display_[display15]) left(rightX, middle, hole.measuredComment, colours::kMeasuredComment);
   }
 
+ public:
+  // The selection's rings and caption alone, each hole's where the full pass puts it.
+  void drawSelectionOnly() {
+    const std::span<const BlastHole> points = scene_.points;
+    const auto draw = [this](std::size_t i, const BlastHole& hole) {
+      const SurfacePoint collar = collarOf(hole);
+      if (isFinite(collar)) drawSelection(i, hole, collar);
+    };
+    if (!multiple_.empty()) {
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        if (scene_.selectedHole == i || multiple_.contains(points[i])) draw(i, points[i]);
+      }
+    } else if (scene_.selectedHole && *scene_.selectedHole < points.size()) {
+      draw(*scene_.selectedHole, points[*scene_.selectedHole]);
+    }
+  }
+
+ private:
   void drawSelection(std::size_t i, const BlastHole& hole, const SurfacePoint& collar) {
     const bool selected = scene_.selectedHole == i;
     if (!selected && (multiple_.empty() || !multiple_.contains(hole))) return;
@@ -650,6 +668,10 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   if (scene.display[display8]) drawContours(canvas, scene);
   if (stopped()) return cancelledPass();
   return HolePass(canvas, scene, theme, options).run();
+}
+
+void drawSelectionMarks(Canvas& canvas, const Scene& scene) {
+  HolePass(canvas, scene, themeColours(scene.dark), {}).drawSelectionOnly();
 }
 
 }  // namespace pelta

@@ -108,4 +108,9 @@ std::string holesDisplayedText(std::size_t count);
 // completely (track, highlights, toe, labels and tie, selection, collar glyph) in list order.
 DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options = {});
 
+// Draws only the marks of the selected holes (their highlights and the selection's
+// caption) as the full pass draws them, on top of whatever the surface shows: the
+// window's immediate answer to a pick while the full picture is drawn elsewhere.
+void drawSelectionMarks(Canvas& canvas, const Scene& scene);
+
 }  // namespace pelta

@@ -654,6 +654,42 @@ TEST(RenderPass, ACheckpointStopsThePassBetweenHolesAndSaysSo) {
   }
 }
 
+TEST(RenderPass, TheSelectionMarksAloneAreThoseOfTheFullPass) {
+  const HoleList points = {verticalHole("1", 0, 0), verticalHole("2", 3, 0),
+                           verticalHole("3", 6, 0)};
+  const std::vector<HoleName> two = {{"P", "1"}, {"P", "3"}};
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> selected;
+    std::span<const HoleName> multiple;
+    std::size_t marks;  // drawing calls: a highlight circle per hole, and the caption
+  };
+  const Case cases[] = {{"nothing", std::nullopt, {}, 0},
+                        {"one hole", 1, {}, 2},
+                        {"two holes", std::nullopt, two, 3}};
+  for (const Case& c : cases) {
+    Scene scene = sceneOf(points);
+    scene.selectedHole = c.selected;
+    scene.selectedMultipleHoles = c.multiple;
+    scene.selectionCaption = SelectionCaption::Editing;
+    const RecordingCanvas whole = draw(scene);
+    RecordingCanvas marks;
+    drawSelectionMarks(marks, scene);
+    // In the full pass's order, each call one of its own.
+    const auto same = [](const CanvasCall& a, const CanvasCall& b) {
+      return a.kind == b.kind && a.x == b.x && a.y == b.y && a.radius == b.radius &&
+             a.text == b.text && a.fill == b.fill && a.colour == b.colour;
+    };
+    std::size_t at = 0;
+    for (const CanvasCall& call : marks.calls()) {
+      while (at < whole.calls().size() && !same(whole.calls()[at], call)) ++at;
+      EXPECT_LT(at, whole.calls().size()) << c.name;
+      ++at;
+    }
+    EXPECT_EQ(marks.calls().size(), c.marks) << c.name;
+  }
+}
+
 TEST(Legends, RowsTextsAndSquares) {
   struct LegendCase {
     void (*draw)(Canvas&, const Colour&, double);
