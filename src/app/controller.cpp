@@ -111,9 +111,16 @@ std::string reportBugAddress() {
       "Steps to reproduce the bug or create the feature:\n\n"
       "Expected result:\n\n"
       "Actual result:\n\n";
-  return "mailto:" + std::string(kSupportAddress) +
-         "?subject=" + percentEncode("Bug Report or Feature request") +
+  return "mailto:" + std::string(kSupportAddress) + "?subject=" + percentEncode(kReportBugSubject) +
          "&body=" + percentEncode(body);
+}
+
+std::string reportBugByHandText() {
+  return "No mail program could be opened. Please write to " + std::string(kSupportAddress) +
+         " with the subject \"" + std::string(kReportBugSubject) +
+         "\", saying which application the issue or request is about, what the bug or "
+         "feature is, the steps to reproduce or create it, and the expected and actual "
+         "results.";
 }
 
 Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
@@ -269,7 +276,10 @@ void Controller::pressButton(ButtonControl id) {
       ui_.saveTextFile(measuredDataFileName(now), convertPointsToActualDataCSV(state_.points));
       break;
     case ButtonControl::reportBugButton:
-      ui_.openExternal(reportBugAddress());
+      if (!ui_.openExternal(reportBugAddress())) {
+        // Without a mail program the user still learns where to write.
+        ui_.showError(std::string(kReportBugTitle), reportBugByHandText(), "Ok");
+      }
       break;
     case ButtonControl::buttonGoBack:
       goBack();

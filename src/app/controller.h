@@ -72,8 +72,13 @@ bool isMouseInside(const ViewState& view, double x, double y);
 // The e-mail address the "Report Bug / Request Feature" button writes to.
 inline constexpr std::string_view kSupportAddress = "support@pelta2d.app";
 
+inline constexpr std::string_view kReportBugSubject = "Bug Report or Feature request";
+inline constexpr std::string_view kReportBugTitle = "Report Bug / Request Feature";
+
 // The address that button opens: a new e-mail with the subject and the prompts.
 std::string reportBugAddress();
+// What the user is told when no mail program opens that address: where to write.
+std::string reportBugByHandText();
 
 // Every user and window event comes in here; everything going out goes through the
 // UiPort. One controller lives for the whole run and owns the state.

@@ -556,8 +556,8 @@ void MainWindow::saveTextFile(const std::string& suggestedName, const std::strin
   lastFolder_ = QFileInfo(path).absolutePath();
 }
 
-void MainWindow::openExternal(const std::string& address) {
-  openExternalAddress(QString::fromStdString(address));
+bool MainWindow::openExternal(const std::string& address) {
+  return openExternalAddress(QString::fromStdString(address));
 }
 
 void MainWindow::openUserManual() {

@@ -55,7 +55,7 @@ class MainWindow : public QMainWindow, public UiPort {
   void applyTheme(bool dark) override;
   HoleOrder sortHolesByID(const HoleList& points) override;
   void saveTextFile(const std::string& suggestedName, const std::string& text) override;
-  void openExternal(const std::string& address) override;
+  bool openExternal(const std::string& address) override;
   void openUserManual() override;
   void startTimer(TimerKind kind, int milliseconds) override;
   void stopTimer(TimerKind kind) override;
