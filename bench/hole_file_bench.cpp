@@ -36,33 +36,15 @@ void BM_ReadBaseline(benchmark::State& state) {
   const std::string& text = fileText();
   for (auto _ : state) {
     std::vector<PlainHole> holes;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-      const auto* lf =
-          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-      const char* lineEnd = lf ? lf : end;
-      std::string_view fields[14];
-      std::size_t count = 0;
-      const char* f = p;
-      while (count < 14) {
-        const auto* comma =
-            static_cast<const char*>(std::memchr(f, ',', static_cast<std::size_t>(lineEnd - f)));
-        const char* fieldEnd = comma ? comma : lineEnd;
-        fields[count++] = std::string_view(f, static_cast<std::size_t>(fieldEnd - f));
-        if (!comma) break;
-        f = comma + 1;
+    splitLinesBare<14>(text, [&](const std::string_view* fields, std::size_t count) {
+      if (count != 14) return;
+      PlainHole hole;
+      for (int i = 0; i < 7; ++i) {
+        const std::string_view field = fields[3 + i];
+        std::from_chars(field.data(), field.data() + field.size(), hole.values[i]);
       }
-      if (count == 14) {
-        PlainHole hole;
-        for (int i = 0; i < 7; ++i) {
-          const std::string_view field = fields[3 + i];
-          std::from_chars(field.data(), field.data() + field.size(), hole.values[i]);
-        }
-        holes.push_back(hole);
-      }
-      p = lineEnd + 1;
-    }
+      holes.push_back(hole);
+    });
     benchmark::DoNotOptimize(holes.data());
   }
   state.SetItemsProcessed(state.iterations() * kRows * kHolesPerRow);

@@ -44,17 +44,6 @@ namespace {
 constexpr int kWidth = 1060;
 constexpr int kHeight = 792;
 
-void ensureApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
-  static char name[] = "pelta_bench";
-  static char platformFlag[] = "-platform";
-  static char platform[] = "offscreen";
-  static char* argv[] = {name, platformFlag, platform, nullptr};
-  static int argc = 3;
-  static const std::unique_ptr<QGuiApplication> application =
-      std::make_unique<QGuiApplication>(argc, argv);
-}
-
 HoleList readHoles(int rows, int holesPerRow) {
   HoleList points;
   readHoleCSV(makeFourteenColumnFile(rows, holesPerRow), "", points);

@@ -9,7 +9,9 @@
 
 #include "analysis/surface_types.h"
 #include "app/refresh_stages.h"
+#include "drawing/drawing_tools.h"
 #include "model/blast_hole.h"
+#include "model/drawing_store.h"
 #include "model/hole_store.h"
 #include "timing/firing_times.h"
 #include "view/display_options.h"
@@ -104,14 +106,6 @@ struct PanelSettings {
   std::string connectorColour = "#FF0000";
 };
 
-// The drawings of the design. The drawing stores are not built yet: the drawing text
-// read from the user's store is kept as it came and saved back unchanged, so that no
-// save drops drawings this build cannot show. `revision` moves with every change.
-struct Drawings {
-  std::string storedText;
-  std::uint64_t revision = 0;
-};
-
 // Which hole a pick refers to, by its handle in the hole store: it follows the hole
 // wherever the list changes, and names no hole once the hole has left the list
 // (deleted, or the list rebuilt from its saved text).
@@ -121,7 +115,9 @@ using HoleRef = std::optional<HoleHandle>;
 // reset between files.
 struct AppState {
   HoleStore points;
-  Drawings drawings;
+  // The five drawing stores, and what the drawing tools remember between clicks.
+  DrawingStores drawings;
+  DrawingToolState drawingTools;
   ViewState view;
   // The name offered by the blast-name prompt; after each hole file, the name used for it.
   std::string blastNameValue{kInitialBlastName};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/aqm_export.h"
+#include "app/drawing_files.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
 #include "app/tool_context.h"
@@ -269,6 +270,9 @@ void Controller::pressButton(ButtonControl id) {
     case ButtonControl::saveHoles:
       ui_.saveTextFile(holesFileName(now), convertPointsTo14ColumnCSV(state_.points));
       break;
+    case ButtonControl::savePDW:
+      exportPDWFile(state_.drawings, ui_, now);
+      break;
     case ButtonControl::saveAll:
       ui_.saveTextFile(allDataFileName(now), convertPointsToAllDataCSV(state_.points));
       break;
@@ -531,10 +535,12 @@ void Controller::zoomOut() {
 
 void Controller::resetZoom() {
   rememberView();
-  pelta::resetZoom(state_.view, state_.points, {});
+  pelta::resetZoom(state_.view, state_.points, state_.drawings);
   redraw();
 }
 
-void Controller::updateCentroids() { pelta::updateCentroids(state_.view, state_.points, {}); }
+void Controller::updateCentroids() {
+  pelta::updateCentroids(state_.view, state_.points, state_.drawings);
+}
 
 }  // namespace pelta

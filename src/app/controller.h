@@ -58,6 +58,7 @@ enum class ButtonControl {
   resetZoomButton,
   helpButton,
   saveHoles,
+  savePDW,
   saveAll,
   saveMeasures,
   reportBugButton,

@@ -32,10 +32,10 @@ inline constexpr double kPlaySpeedMaximumLargeBlast = 50;
 inline constexpr double kPlaySpeedMaximum = 15;
 inline constexpr std::size_t kLargeBlastHoles = 1000;
 
-// The drawings' part of the stored design. The drawing stores provide these three
-// (app/drawings_store_text.cpp): the drawing text of the stores (the drawing file's
-// rows, text fields through makeStoreText), merging a stored text back into them
-// (which centres the view on the drawings), and a count that moves with every change.
+// The drawings' part of the stored design (app/drawings_store_text.cpp): the drawing
+// text of the stores (the drawing file's rows, whose text fields need no escaping of
+// the store's), merging a stored text back into them (which centres the view on the
+// drawings), and a count that moves with every change.
 std::string drawingsStoreText(const AppState& state);
 void readDrawingsStoreText(AppState& state, std::string_view text);
 std::uint64_t drawingsRevision(const AppState& state);

@@ -1,5 +1,6 @@
 #include "app/file_loading.h"
 
+#include "app/drawing_files.h"
 #include "app/time_refresh.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
@@ -27,7 +28,7 @@ void parseCSV(HoleStore& points, std::string_view text, std::string_view blastNa
 
 void recentreOnHoles(AppState& state) {
   // Drawings do not count here: the centre is the mean collar of the holes.
-  updateCentroids(state.view, state.points, {});
+  updateCentroids(state.view, state.points, DrawingStores{});
 }
 
 LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
@@ -57,8 +58,16 @@ LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
 
 LoadOutcome handleFileUpload(AppState& state, UiPort& ui, std::string_view fileName,
                              std::string_view bytes) {
-  if (fileKindForName(fileName) != FileKind::Holes) return LoadOutcome::NotAHoleFile;
-  return loadHoleFile(state, ui, bytes);
+  switch (fileKindForName(fileName)) {
+    case FileKind::Holes:
+      return loadHoleFile(state, ui, bytes);
+    case FileKind::Drawing:
+      loadDrawingFile(state, ui, bytes);
+      return LoadOutcome::Loaded;
+    case FileKind::Other:
+      break;
+  }
+  return LoadOutcome::UnknownFile;
 }
 
 }  // namespace pelta

@@ -21,10 +21,10 @@ void parseCSV(HoleStore& points, std::string_view text, std::string_view blastNa
 void recentreOnHoles(AppState& state);
 
 enum class LoadOutcome {
-  Loaded,        // the file was read (possibly adding nothing)
-  Cancelled,     // the blast-name prompt was cancelled: nothing was loaded
-  Failed,        // reading worked but the time refresh failed; the format error was shown
-  NotAHoleFile,  // a drawing file or an unknown ending: left to the caller
+  Loaded,       // the file was read (possibly adding nothing)
+  Cancelled,    // the blast-name prompt was cancelled: nothing was loaded
+  Failed,       // reading worked but the time refresh failed; the format error was shown
+  UnknownFile,  // a name ending the chooser does not read: nothing happened
 };
 
 // Reads one hole file into the state without timing it: the blast-name prompt unless
@@ -37,7 +37,8 @@ LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes);
 // refresh (which times the holes once) and the redraw.
 LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes);
 
-// Dispatches a chosen file by the ending of its name.
+// Dispatches a chosen file by the ending of its name: hole files to loadHoleFile,
+// drawing files to loadDrawingFile.
 LoadOutcome handleFileUpload(AppState& state, UiPort& ui, std::string_view fileName,
                              std::string_view bytes);
 

@@ -45,6 +45,12 @@ PlanScene::PlanScene(const AppState& state)
   scene_.timingWindowHolesSelected = timingWindow_;
   scene_.contourLinesArray = state.contourLinesArray;
   scene_.directionArrows = state.directionArrows;
+  scene_.drawings = &state.drawings;
+  if (state.drawingTools.selectedPoint) {
+    if (const DrawingVertex* picked = state.drawings.find(*state.drawingTools.selectedPoint)) {
+      scene_.pickedDrawingVertex = PlanPoint{picked->pointXLocation, picked->pointYLocation};
+    }
+  }
   // The maps follow the current holes and times; their triangles are kept until the
   // collars move, their values until the holes or times change.
   if (state.isShown(DisplayOption::display8A) || state.isShown(DisplayOption::display8B)) {

@@ -22,12 +22,14 @@
 #include "app/aqm_export.h"
 #include "app/blast_name_prompt.h"
 #include "app/controller.h"
+#include "app/drawing_files.h"
 #include "app/edit_list.h"
 #include "app/file_loading.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
 #include "cli/output_files.h"
 #include "cli/render_output.h"
+#include "formats/drawing_file.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
 #include "model/name_text.h"
@@ -42,13 +44,15 @@ namespace {
 constexpr const char* kUsage =
     "Usage: pelta2d-cli [OPTIONS] FILE...\n"
     "\n"
-    "Loads each FILE in order as the window's file chooser does (.csv or .CSV hole files),\n"
-    "runs the time refresh once and writes the requested outputs. OUT \"-\" is standard output.\n"
+    "Loads each FILE in order as the window's file chooser does (.csv or .CSV hole files,\n"
+    ".pdw, .PDW, .txt or .TXT drawing files), runs the time refresh once and writes the\n"
+    "requested outputs. OUT \"-\" is standard output.\n"
     "\n"
     "  --blast NAME     blast name for hole files without a 14-field line (default BlastName0)\n"
     "  --holes OUT      the 14-column hole file\n"
     "  --all OUT        the all-data report\n"
     "  --measured OUT   the measured-data report\n"
+    "  --drawing OUT    the drawing file (.pdw) of every drawing loaded\n"
     "  --times OUT      one line per hole key: combinedHoleID,time (\"null\" when none)\n"
     "  --interval MS    contour interval in ms, a whole number from 5 to 1000 (default 100)\n"
     "  --first-movement M\n"
@@ -74,7 +78,8 @@ constexpr const char* kUsage =
     "                   (default display1; an empty list shows no labels)\n"
     "    --dark         the dark theme\n"
     "    --scale S      pixels per metre (default 5)\n"
-    "    --centre X,Y   world point at the middle (default: the mean of the collars)\n"
+    "    --centre X,Y   world point at the middle (default: where the last file loaded\n"
+    "                   put it: the mean of the collars, or of the drawing vertices)\n"
     "  --apply EDITS.json  after loading, apply a JSON array of edits in order, each as\n"
     "                   the window's tool does it; with it, no FILE is needed\n"
     "  --help           this text\n";
@@ -114,6 +119,7 @@ constexpr OptionSpec kOptions[] = {
     {"--size", OptionKind::Value},           {"--show", OptionKind::Value},
     {"--dark", OptionKind::Flag},            {"--scale", OptionKind::Value},
     {"--centre", OptionKind::Value},         {"--apply", OptionKind::Value},
+    {"--drawing", OptionKind::Output},
 };
 
 // Settings of one output, which mean nothing without it.
@@ -323,16 +329,17 @@ class BatchUi : public UiPort {
 };
 
 void loadFile(AppState& state, BatchUi& ui, const std::string& path) {
-  switch (fileKindForName(path)) {
-    case FileKind::Holes:
-      break;
-    case FileKind::Drawing:
-      throw BatchError("drawing files cannot be read by this version: " + path);
-    case FileKind::Other:
-      throw BatchError("unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt or .TXT): " + path);
+  const FileKind kind = fileKindForName(path);
+  if (kind == FileKind::Other) {
+    throw BatchError("unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt or .TXT): " + path);
+  }
+  const std::string bytes = readFileBytes(path);
+  if (kind == FileKind::Drawing) {
+    loadDrawingFile(state, ui, bytes);
+    return;
   }
   // Read without timing: the run refreshes once, after its last file.
-  if (readHoleFile(state, ui, readFileBytes(path)) == LoadOutcome::Cancelled) {
+  if (readHoleFile(state, ui, bytes) == LoadOutcome::Cancelled) {
     throw BatchError("no blast name for " + path +
                      (ui.failure().empty() ? "" : " (" + ui.failure() + ")"));
   }
@@ -482,6 +489,7 @@ std::string outputText(const AppState& state, const Options& options, const std:
   if (option == "--holes") return convertPointsTo14ColumnCSV(state.points);
   if (option == "--all") return convertPointsToAllDataCSV(state.points);
   if (option == "--measured") return convertPointsToActualDataCSV(state.points);
+  if (option == "--drawing") return drawingStoreText(state.drawings);
   if (option == "--times") return timesText(state);
   if (option == "--aqm") return aqmText(state, options);
   if (option == "--iredes") return iredesText(state, options);

@@ -285,7 +285,7 @@ void MainWindow::buildLeftPanel() {
   auto* fileRow = new QHBoxLayout;
   auto* chooser = new QPushButton("Choose File", owner);
   chooser->setObjectName("fileInput");
-  chooser->setToolTip("Open a hole file (.csv)");
+  chooser->setToolTip("Open a hole file (.csv) or a drawing file (.pdw, .txt)");
   connect(chooser, &QPushButton::clicked, this, &MainWindow::chooseFile);
   chosenFile_ = new QLabel("No file chosen", owner);
   chosenFile_->setObjectName("chosenFile");
@@ -316,6 +316,10 @@ void MainWindow::buildLeftPanel() {
       outputs, "Save Holes to a File (importable)", "saveHoles",
       "PELTA - This outputs a 14 column *.csv file that can be used to save blasts with names.",
       "green", ButtonControl::saveHoles);
+  addOutputButton(
+      outputs, "Save Drawing to a File (importable)", "savePDW",
+      "PDW - This outputs a Pelta App Drawing *.pdw file that can be used to save drawings.",
+      "green", ButtonControl::savePDW);
   addOutputButton(outputs, "Save All Hole aspects to a File (shareable)", "saveAll",
                   "EXTRA - This outputs additional columns like Length, Dip, Angle, bearing and "
                   "Initiation time.",
@@ -428,8 +432,10 @@ void MainWindow::placePlanView() {
 }
 
 void MainWindow::chooseFile() {
-  const QString path = QFileDialog::getOpenFileName(this, "Open a hole file", lastFolder_,
-                                                    "Hole files (*.csv *.CSV);;All files (*)");
+  const QString path = QFileDialog::getOpenFileName(
+      this, "Open a hole or drawing file", lastFolder_,
+      "Hole and drawing files (*.csv *.CSV *.pdw *.PDW *.txt *.TXT);;Hole files (*.csv *.CSV);;"
+      "Drawing files (*.pdw *.PDW *.txt *.TXT);;All files (*)");
   if (path.isEmpty()) return;
   openFile(path);
 }

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "model/hole_key_index.h"
 #include "model/number_text.h"
 #include "model/tie_sources.h"
+#include "view/drawing_layer.h"
 #include "view/hole_glyphs.h"
 #include "view/legends.h"
 #include "view/surface_maps.h"
@@ -48,8 +50,6 @@ void prefetchBytes(const BlastHole& hole, std::size_t from, std::size_t to) {
   (void)to;
 #endif
 }
-
-bool finite(const SurfacePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Whether the hole's length shows as 0.0 with one decimal: a collar point.
 bool lengthShowsZero(double length) { return std::fabs(length) < 0.05; }
@@ -152,7 +152,7 @@ class HolePass {
       if (i + kPrefetchAhead < points.size()) prefetchBytes(points[i + kPrefetchAhead], from, to);
       const BlastHole& hole = points[i];
       const SurfacePoint collar = collarOf(hole);
-      if (!finite(collar)) continue;
+      if (!isFinite(collar)) continue;
       if (options_.skipHolesOffSurface && clearlyOffSurface(i, hole, collar)) {
         if (sources_ != nullptr && tieReachesSurface(i, collar)) visible_.push_back(i);
         continue;
@@ -236,7 +236,7 @@ class HolePass {
     }
     Box box{std::min(collar.x, toe.x), std::min(collar.y, toe.y), std::max(collar.x, toe.x),
             std::max(collar.y, toe.y)};
-    if (!finite(toe)) box = {collar.x, collar.y, collar.x, collar.y};
+    if (!isFinite(toe)) box = {collar.x, collar.y, collar.x, collar.y};
     double left = glyph;
     double right = glyph;
     double top = glyph;
@@ -296,7 +296,7 @@ class HolePass {
     const std::optional<std::size_t> source = tieSource(i);
     if (!source) return false;
     const SurfacePoint from = collarOf(scene_.points[*source]);
-    if (!finite(from)) return false;
+    if (!isFinite(from)) return false;
     double reach = 2.5 * std::fabs(tieHalfWidth_) + 2;
     if (display_[display6] && labelSize_ >= 1) {
       reach += std::fabs(view_.currentFontSize) + 3 + numberReach(kDelayTextChars, labelSize_) +
@@ -322,7 +322,7 @@ class HolePass {
     const SurfacePoint sourceCollar = collarOf(scene_.points[*source]);
     const SurfacePoint from{std::trunc(sourceCollar.x), std::trunc(sourceCollar.y)};
     const SurfacePoint to{std::trunc(collar.x), std::trunc(collar.y)};
-    if (!finite(from) || !finite(to)) return;
+    if (!isFinite(from) || !isFinite(to)) return;
     if (arrow) {
       glyphs_.drawArrow(from, to, tieColour(hole), tieHalfWidth_);
     } else {
@@ -344,7 +344,7 @@ class HolePass {
     const bool collarPoint = lengthShowsZero(hole.holeLengthCalculated);
 
     // Track.
-    if (hole.holeAngle > 0 && finite(toe)) glyphs_.drawTrack(collar, toe, theme_.strokeColour);
+    if (hole.holeAngle > 0 && isFinite(toe)) glyphs_.drawTrack(collar, toe, theme_.strokeColour);
 
     // Playback or time chart highlight.
     if (!highlighted_.empty() && highlighted_.contains(hole)) {
@@ -358,7 +358,7 @@ class HolePass {
     }
 
     // Toe.
-    if (!collarPoint && finite(toe)) {
+    if (!collarPoint && isFinite(toe)) {
       glyphs_.drawHoleToe(toe.x, toe.y, theme_.transparentFillColour, theme_.strokeColour,
                           scene_.sliders.toeSize * scale);
     }
@@ -534,19 +534,13 @@ class HolePass {
   Colour tieColour_;
 };
 
-bool segmentMayShow(const ViewState& view, const SurfacePoint& a, const SurfacePoint& b,
-                    double reach) {
-  return std::max(a.x, b.x) + reach >= 0 && std::min(a.x, b.x) - reach <= view.surfaceWidth &&
-         std::max(a.y, b.y) + reach >= 0 && std::min(a.y, b.y) - reach <= view.surfaceHeight;
-}
-
 void drawDirectionArrows(GlyphPainter& glyphs, const Scene& scene, const ThemeColours& theme) {
   const ViewState& view = scene.view;
   const double halfWidth = scene.sliders.firstMovementSize / 4 * view.currentScale;
   for (const DirectionArrow& arrow : scene.directionArrows) {
     const SurfacePoint start = worldToSurface(view, arrow.startX, arrow.startY);
     const SurfacePoint end = worldToSurface(view, arrow.endX, arrow.endY);
-    if (!finite(start) || !finite(end)) continue;
+    if (!isFinite(start) || !isFinite(end)) continue;
     if (!segmentMayShow(view, start, end, std::fabs(halfWidth) + 2)) continue;
     glyphs.drawDirectionArrow(start, end, halfWidth, colourOr(arrow.colour, colours::kGoldenrod),
                               theme.strokeColour);
@@ -560,7 +554,7 @@ void drawContours(Canvas& canvas, const Scene& scene) {
     for (const ContourSegment& segment : level) {
       const SurfacePoint a = worldToSurface(view, segment.start.x, segment.start.y);
       const SurfacePoint b = worldToSurface(view, segment.end.x, segment.end.y);
-      if (!finite(a) || !finite(b) || !segmentMayShow(view, a, b, 3)) continue;
+      if (!isFinite(a) || !isFinite(b) || !segmentMayShow(view, a, b, 3)) continue;
       path.clear();
       path.moveTo(a.x, a.y).lineTo(b.x, b.y);
       canvas.strokePath(path, colours::kMagenta, 3);
@@ -569,7 +563,7 @@ void drawContours(Canvas& canvas, const Scene& scene) {
 }
 
 // What the layers under the holes depend on, as bytes: the theme, the view, the maps
-// shown and which maps they are. (Drawings, once drawn under the maps, join it.)
+// shown and which maps they are, and the drawings with their picked vertex.
 std::string underLayerKey(const Scene& scene) {
   std::string bytes;
   const auto append = [&bytes](const auto& value) {
@@ -587,6 +581,12 @@ std::string underLayerKey(const Scene& scene) {
   for (const bool flag : {scene.dark, scene.display[display8A], scene.display[display8B]}) {
     append(flag);
   }
+  append(reinterpret_cast<std::uintptr_t>(scene.drawings));
+  if (scene.drawings != nullptr) append(scene.drawings->revision());
+  const PlanPoint picked =
+      scene.pickedDrawingVertex.value_or(PlanPoint{std::numeric_limits<double>::quiet_NaN(), 0});
+  append(picked.x);
+  append(picked.y);
   return bytes;
 }
 
@@ -601,7 +601,10 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   const ViewState& view = scene.view;
   const auto underTheHoles = [&](Canvas& layer) {
     layer.clear(theme.background);
-    // The picked drawing vertex and the drawings come here, under every other layer.
+    if (scene.drawings != nullptr) {
+      drawDrawings(layer, *scene.drawings, scene.pickedDrawingVertex, view, theme.strokeColour,
+                   systemRandomUnit());
+    }
     if (scene.display[display8A]) {
       if (scene.surfaceMaps) {
         drawDelauanySlopeMap(layer, *scene.surfaceMaps, view, theme.strokeColour);

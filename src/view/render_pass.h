@@ -10,6 +10,7 @@
 #include "analysis/surface_types.h"
 #include "analysis/surface_values.h"
 #include "model/blast_hole.h"
+#include "model/drawing_store.h"
 #include "model/tie_sources.h"
 #include "view/canvas.h"
 #include "view/display_options.h"
@@ -46,6 +47,11 @@ struct Scene {
   bool tieSourcePending = false;            // the first hole of a tie is picked, not the second
   SelectionCaption selectionCaption = SelectionCaption::None;
   std::span<const HoleName> selectedMultipleHoles;
+
+  // The drawings, drawn under everything else; none when there is nothing to draw.
+  const DrawingStores* drawings = nullptr;
+  // Where the drawing vertex picked for removal is: it gets a ring.
+  std::optional<PlanPoint> pickedDrawingVertex;
 
   // Holes picked on the time chart, or fired so far while the playback runs.
   bool isPlaying = false;
@@ -84,9 +90,9 @@ struct DrawOptions {
 std::string holesDisplayedText(std::size_t count);
 
 // Clears the surface and draws everything from the scene, in this order: the
-// background, the drawings, the slope map and its legend, the relief map and its
-// legend, the first-movement arrows, the time contours, then every hole completely
-// (track, highlights, toe, labels and tie, selection, collar glyph) in list order.
+// background, the ring of the picked drawing vertex, the drawings, the slope map and its legend,
+// the relief map and its legend, the first-movement arrows, the time contours, then every hole
+// completely (track, highlights, toe, labels and tie, selection, collar glyph) in list order.
 DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options = {});
 
 }  // namespace pelta

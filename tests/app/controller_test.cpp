@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "formats/drawing_file.h"
 #include "support/fake_ui.h"
 
 namespace pelta {
@@ -252,6 +253,38 @@ TEST(OutputButtons, SaveTheThreeFilesUnderStampedNames) {
   EXPECT_EQ(f.ui.savedFiles[0].second, "B,hole,1,1,2,0,0,0,0,0,Undefined,B:::1,0,red\n");
   EXPECT_EQ(f.ui.savedFiles[1].first, "PELTA_ALL_output_20241201_083005.csv");
   EXPECT_EQ(f.ui.savedFiles[2].first, "PELTA_MEASURED_output_20241201_083005.csv");
+}
+
+constexpr const char* kSquarePit =
+    "Pit,poly,1,0,0,300,2,#FF0000\n"
+    "Pit,poly,2,10,0,300,2,#FF0000\n"
+    "Pit,poly,3,10,10,300,2,#FF0000\n"
+    "Pit,poly,4,0,10,300,2,#FF0000\n";
+
+TEST(SavePDW, HandsTheDrawingTextOverTwice) {
+  Fixture f;
+  f.controller.chooseFile("plan.pdw", kSquarePit);
+  f.controller.pressButton(ButtonControl::savePDW);
+  ASSERT_EQ(f.ui.savedFiles.size(), 2U);
+  EXPECT_EQ(f.ui.savedFiles[0].first, "PDW_EXPORT20241201_083005.pdw");
+  EXPECT_EQ(f.ui.savedFiles[1].first, "TXT_EXPORT20241201_083005.txt");
+  EXPECT_EQ(f.ui.savedFiles[0].second, kSquarePit);
+  EXPECT_EQ(f.ui.savedFiles[1].second, kSquarePit);
+
+  // A fresh start reads them back to the same drawing.
+  Fixture fresh;
+  fresh.controller.chooseFile(f.ui.savedFiles[1].first, f.ui.savedFiles[1].second);
+  EXPECT_EQ(drawingStoreText(fresh.state.drawings), kSquarePit);
+}
+
+TEST(ZoomButtons, ResetCentresOnHolesAndDrawingsTogether) {
+  Fixture f;
+  f.addHole(40, 40);
+  f.controller.chooseFile("plan.pdw", "A,point,1,0,0,0,red\nA,point,2,20,20,0,red\n");
+  f.state.view.centroidX = 999;
+  f.controller.pressButton(ButtonControl::resetZoomButton);
+  EXPECT_EQ(f.state.view.centroidX, 20);
+  EXPECT_EQ(f.state.view.centroidY, 20);
 }
 
 TEST(Buttons, HelpOpensTheManualAndTheReportButtonAnEmail) {

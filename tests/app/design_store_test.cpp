@@ -116,6 +116,29 @@ TEST(StartUpRestore, OnlyDrawingsStoredAreOfferedKeptAndTheHoleListStaysUsable) 
   EXPECT_EQ(p.state().points.size(), 1U);
 }
 
+TEST(StartUpRestore, DrawingsComeBackWithTheirNotesAndOnlyAChangeSavesThemAgain) {
+  Program p;
+  p.start();
+  const std::string drawing =
+      "Pit,poly,1,0,0,300,2,#FF0000\n"
+      "Pit,poly,2,10,0,300,2,#FF0000\n"
+      "Note,text,1,20,30,300,Crest\\nRL 200&#44; wet,red\n";
+  p.controller->chooseFile("plan.pdw", drawing);
+  p.restart({true});
+  EXPECT_EQ(p.store.get(kDrawingsStoreKey), drawing);
+  const DrawingEntity* note = p.state().drawings.pdwTextsMap().find("Note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->data[0].text, "Crest\\nRL 200, wet");
+  EXPECT_EQ(p.state().view.centroidX, 10);  // the mean of the drawing vertices
+  // Nothing changed: a settled resize writes no drawings; a removal does.
+  p.controller->timerFired(TimerKind::ResizeSave);
+  EXPECT_EQ(p.writesOf(kDrawingsStoreKey), 0U);
+  p.state().drawings.removeEntity(DrawingKind::Text, "Note");
+  p.controller->timerFired(TimerKind::ResizeSave);
+  EXPECT_EQ(p.writesOf(kDrawingsStoreKey), 1U);
+  EXPECT_EQ(p.store.get(kDrawingsStoreKey), drawing.substr(0, drawing.find("Note")));
+}
+
 TEST(StartUpRestore, ADesignThatCannotBeReadIsReportedAndNotSavedOverByNothing) {
   Program p;
   p.store.set(kHolesStoreKey, "saved");

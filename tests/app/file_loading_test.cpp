@@ -128,13 +128,16 @@ TEST(LoadHoleFile, ShowsTheFormatErrorWhenTheTimesFail) {
   EXPECT_FALSE(state.holeTimes);
 }
 
-TEST(LoadHoleFile, LeavesOtherFilesToTheCaller) {
+TEST(LoadHoleFile, IgnoresOtherNameEndings) {
   AppState state;
   FakeUi ui;
-  EXPECT_EQ(handleFileUpload(state, ui, "plan.pdw", "x"), LoadOutcome::NotAHoleFile);
-  EXPECT_EQ(handleFileUpload(state, ui, "shot.Csv", kNineColumns), LoadOutcome::NotAHoleFile);
+  EXPECT_EQ(handleFileUpload(state, ui, "shot.Csv", kNineColumns), LoadOutcome::UnknownFile);
+  EXPECT_EQ(handleFileUpload(state, ui, "plan.Pdw", "A,point,1,0,0,0,red"),
+            LoadOutcome::UnknownFile);
   EXPECT_TRUE(ui.askedBlastNames.empty());
   EXPECT_TRUE(state.points.empty());
+  EXPECT_EQ(state.drawings.vertexCount(), 0U);
+  EXPECT_EQ(ui.redraws, 0);
 }
 
 }  // namespace

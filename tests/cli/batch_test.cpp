@@ -110,10 +110,28 @@ TEST(Batch, LoadsFilesInOrderAndAppends) {
   EXPECT_EQ(r.out, "P:::2,5\nBlastName0:::1,0\n");
 }
 
+TEST(Batch, ReadsDrawingFilesInOrderAndWritesTheDrawingText) {
+  TempDir dir;
+  const std::string a =
+      dir.write("a.pdw", "Pit,poly,1,0,0,0,1,red\r\nNote,text,1,0,0,0,A&#44; B,red\n");
+  const std::string b = dir.write("b.TXT", "Pit,poly,2,10,0,0,1,red\nS,point,1,1,1,1,blue\n");
+  const std::string holes = dir.write("shot.csv", kTied);
+  Result r = batch({"--drawing", "-", a, holes, b});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "S,point,1,1,1,1,blue\n"
+            "Pit,poly,1,0,0,0,1,red\n"
+            "Pit,poly,2,10,0,0,1,red\n"
+            "Note,text,1,0,0,0,A&#44; B,red\n");
+  // No drawing: an empty file.
+  r = batch({"--drawing", "-", "--times", dir.file("times.csv"), holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
 TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
   TempDir dir;
   const std::string holes = dir.write("shot.csv", kTied);
-  const std::string drawing = dir.write("plan.pdw", "");
   const std::string odd = dir.write("shot.Csv", kTied);
   std::filesystem::create_directories(dir.file("folder.csv"));
   const std::string out = dir.file("out.csv");
@@ -124,7 +142,6 @@ TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
       {{"--holes", out, dir.file("missing.csv")}, "cannot read"},
       {{"--holes", out, dir.file("folder.csv")}, "cannot read"},
       {{"--holes", out, odd}, "unknown file ending"},
-      {{"--holes", out, drawing}, "drawing files"},
       {{"--holes", out, "--frobnicate", holes}, "unknown option: --frobnicate"},
       {{"--holes", out, holes, "--times"}, "option --times needs a value"},
       {{"--holes", out}, "no input files"},
@@ -580,6 +597,22 @@ TEST(Batch, RendersThePlanViewAsAPng) {
   ASSERT_EQ(image.size(), QSize(300, 200));
   EXPECT_TRUE(isGrey(image.pixel(3, 3), 0));
   EXPECT_TRUE(isGrey(image.pixel(150 + 50, 100), 169)) << "1 m east of the centre";
+}
+
+TEST(Batch, RendersTheDrawingsWithTheHoles) {
+  TempDir dir;
+  // A thick blue line across the middle and a red circle round the centre, 10 m out.
+  const std::string plan = dir.write("plan.pdw",
+                                     "L,line,1,-20,0,0,9,#0000FF\nL,line,2,20,0,0,9,#0000FF\n"
+                                     "Z,circle,1,0,0,0,10,5,#FF0000\n");
+  const std::string png = dir.file("plan.png");
+  const Result r = batch({"--render", png, "--size", "300x200", plan});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QImage image = readPng(png);
+  // Centred on the drawing at 5 pixels per metre.
+  EXPECT_EQ(image.pixel(150 + 60, 100), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(150, 100 - 50), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(150, 100 - 30), qRgb(255, 255, 255));
 }
 
 TEST(Batch, RefusesBadRenderSettings) {

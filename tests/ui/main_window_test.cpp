@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -217,6 +219,53 @@ TEST(MainWindow, ContoursLeftOutAreToldOnceInTheDarkLook) {
   EXPECT_EQ(titles, std::vector<QString>{"Contours Left Out"});
   EXPECT_EQ(w.controller().state().points.size(), 3U);
   EXPECT_TRUE(w.controller().state().contourLinesArray.empty());
+}
+
+// Accepts the next `count` save dialogs, one after the other, with the names they
+// suggest; records the paths.
+void acceptSaveDialogs(int count, std::vector<QString>& paths) {
+  if (count == 0) return;
+  QTimer::singleShot(100, [count, &paths] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    paths.push_back(dialog->selectedFiles().value(0));
+    acceptSaveDialogs(count - 1, paths);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+}
+
+TEST(MainWindow, DrawingFilesOpenAndSaveAsBothFilesThatOpenInAFreshStart) {
+  testing::TempDir dir;
+  const std::string drawing =
+      "Pit,poly,1,0,0,300,2,#FF0000\n"
+      "Pit,poly,2,10,0,300,2,#FF0000\n"
+      "Pit,poly,3,10,10,300,2,#FF0000\n"
+      "Note,text,1,5,5,300,Wet&#44; 5.0 t,#000000\n";
+  Window w;
+  // Opening the file makes its folder the one the save dialogs offer.
+  w.window->openFile(QString::fromStdString(dir.write("plan.pdw", drawing)));
+  const AppState& state = w.controller().state();
+  EXPECT_EQ(state.drawings.vertexCount(), 4U);
+  EXPECT_EQ(state.view.centroidX, 25.0 / 4);
+  auto* save = w.find<QPushButton>("savePDW");
+  EXPECT_EQ(save->property("look").toString(), "green");
+  std::vector<QString> paths;
+  acceptSaveDialogs(2, paths);
+  save->click();
+  ASSERT_EQ(paths.size(), 2U);
+  const QFileInfo pdw(paths[0]);
+  const QFileInfo txt(paths[1]);
+  EXPECT_TRUE(pdw.fileName().startsWith("PDW_EXPORT") && pdw.fileName().endsWith(".pdw"));
+  EXPECT_TRUE(txt.fileName().startsWith("TXT_EXPORT") && txt.fileName().endsWith(".txt"));
+  EXPECT_EQ(pdw.absolutePath(), QFileInfo(QString::fromStdString(dir.file(""))).absolutePath());
+  EXPECT_EQ(testing::TempDir::read(paths[0].toStdString()), drawing);
+  EXPECT_EQ(testing::TempDir::read(paths[1].toStdString()), drawing);
+
+  Window fresh;
+  fresh.window->openFile(paths[1]);
+  const DrawingMap& notes = fresh.controller().state().drawings.pdwTextsMap();
+  ASSERT_EQ(notes.size(), 1U);
+  EXPECT_EQ(notes.find("Note")->data[0].text, "Wet, 5.0 t");
 }
 
 TEST(MainWindow, TheExportButtonsOpenTheirDialogsInTheDarkLook) {
