@@ -127,12 +127,14 @@ std::string reportBugByHandText() {
 Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
     : ui_(ui), store_(store), designStore_(store, ui), clock_(std::move(clock)) {}
 
-void Controller::sizeSurface(int contentWidth, int contentHeight) {
-  setSurfaceSize(state_.view, contentWidth, contentHeight);
+void Controller::sizeSurface(int contentWidth, int contentHeight, int planRoomHeight) {
+  setSurfaceSize(
+      state_.view, contentWidth, contentHeight,
+      planRoomHeight == kAnyHeight ? std::numeric_limits<double>::infinity() : planRoomHeight);
 }
 
-void Controller::startUp(int contentWidth, int contentHeight) {
-  sizeSurface(contentWidth, contentHeight);
+void Controller::startUp(int contentWidth, int contentHeight, int planRoomHeight) {
+  sizeSurface(contentWidth, contentHeight, planRoomHeight);
   state_.darkMode = store_.get("darkMode") == std::optional<std::string>("true");
   ui_.applyTheme(state_.darkMode);
   ui_.showStartupNotice();
@@ -144,8 +146,8 @@ void Controller::startUp(int contentWidth, int contentHeight) {
   checkStoredData(*this);
 }
 
-void Controller::resize(int contentWidth, int contentHeight) {
-  sizeSurface(contentWidth, contentHeight);
+void Controller::resize(int contentWidth, int contentHeight, int planRoomHeight) {
+  sizeSurface(contentWidth, contentHeight, planRoomHeight);
   if (state_.holeTimes) ui_.rebuildTimeChart();
   // Each event puts the save off again: it runs once the size has settled.
   ui_.startTimer(TimerKind::ResizeSave, kResizeSaveDelayMilliseconds);

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,6 +71,9 @@ enum class ButtonControl {
 // True when a position (plan-view pixels) lies on the plan view, edges included.
 bool isMouseInside(const ViewState& view, double x, double y);
 
+// No limit on the plan view's height beyond the content area's.
+inline constexpr int kAnyHeight = std::numeric_limits<int>::max();
+
 // The e-mail address the "Report Bug / Request Feature" button writes to.
 inline constexpr std::string_view kSupportAddress = "support@pelta2d.app";
 
@@ -101,9 +105,9 @@ class Controller {
   void setStoreProblem(std::string message) { storeProblem_ = std::move(message); }
 
   // The window: start-up in its order, resizes, shut-down. Sizes are the window's
-  // content area in pixels.
-  void startUp(int contentWidth, int contentHeight);
-  void resize(int contentWidth, int contentHeight);
+  // content area in pixels; `planRoomHeight` is the most the plan view may take.
+  void startUp(int contentWidth, int contentHeight, int planRoomHeight = kAnyHeight);
+  void resize(int contentWidth, int contentHeight, int planRoomHeight = kAnyHeight);
   void shutDown();
 
   // Controls.
@@ -151,7 +155,7 @@ class Controller {
   void saveIREDESPopup();
 
  private:
-  void sizeSurface(int contentWidth, int contentHeight);
+  void sizeSurface(int contentWidth, int contentHeight, int planRoomHeight);
   void writeFontSizeBack();
   // An export dialog's confirmation: the file handed to the user (true), or the
   // refusal shown (false, the dialog asks again).
