@@ -44,7 +44,7 @@ std::optional<HoleList> readHolesOfFile(AppState& state, UiPort& ui, std::string
   // A 14-column file names its blasts itself.
   std::string blastName;
   if (!hasLineWithFieldCount(text, 14)) {
-    std::optional<std::string> answer = editBlastNamePopupAsync(ui, state.blastNameValue);
+    std::optional<std::string> answer = editBlastNamePopupAsync(state, ui);
     if (!answer) return std::nullopt;
     blastName = std::move(*answer);
   }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -306,6 +307,8 @@ void MainWindow::buildLeftPanel() {
   fileRow->addWidget(chosenFile_, 1);
   panel->addLayout(fileRow);
 
+  buildEditSections(panel, owner);
+
   auto* view = new Section("View Controls", owner);
   view->setObjectName("viewControlsSection");
   for (SliderControl id : {SliderControl::fontSlider, SliderControl::connSlider,
@@ -393,6 +396,58 @@ void MainWindow::buildLeftPanel() {
   about->body()->addWidget(aboutText);
   panel->addWidget(about);
   panel->addStretch();
+}
+
+void MainWindow::addModeSwitch(QVBoxLayout* layout, QWidget* owner, ModeSwitch id) {
+  const ModeRow& row = modeRow(id);
+  auto* line = new SwitchRow(qText(row.control), qText(row.caption), owner);
+  connect(line->toggle(), &QAbstractButton::toggled, this,
+          [this, id](bool on) { controller_->setModeSwitch(id, on); });
+  modeSwitches_[static_cast<std::size_t>(id)] = line->toggle();
+  layout->addWidget(line);
+}
+
+void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
+  using enum ModeSwitch;
+  auto* edit = new Section("Edit Holes", owner);
+  edit->setObjectName("editHolesSection");
+  QVBoxLayout* body = edit->body();
+  body->addWidget(new QLabel("Dialog Edit", edit));
+  for (const ModeSwitch id :
+       {editBlastNameButton, editLengthPopupButton, editHoleTypePopupButton}) {
+    addModeSwitch(body, edit, id);
+  }
+  auto* rule = new QFrame(edit);
+  rule->setFrameShape(QFrame::HLine);
+  body->addWidget(rule);
+  body->addWidget(new QLabel("Slider Edit", edit));
+  addModeSwitch(body, edit, selectionModeButton);
+  // Each slider under its switch; the core sets their ranges and texts at each pick.
+  const std::pair<ModeSwitch, HoleSlider> pairs[] = {
+      {editEastingButton, HoleSlider::easting},     {editNorthingButton, HoleSlider::northing},
+      {editElevationButton, HoleSlider::elevation}, {editDiameterButton, HoleSlider::diameter},
+      {editLengthButton, HoleSlider::length},       {editAngleButton, HoleSlider::angle},
+      {editBearingButton, HoleSlider::bearing}};
+  for (const auto& [mode, id] : pairs) {
+    addModeSwitch(body, edit, mode);
+    const HoleSliderSpec& spec = holeSliderSpec(id);
+    auto* slider = new CaptionedSlider(qText(spec.control), qText(spec.caption), spec.minimum,
+                                       spec.maximum, spec.step, spec.initial, edit);
+    slider->findChild<QLabel*>(qText(spec.control) + "Label")->setObjectName(qText(spec.label));
+    connect(slider, &CaptionedSlider::moved, this,
+            [this, id](double value) { controller_->moveHoleSlider(id, value); });
+    sliders_.insert(qText(spec.control), slider);
+    body->addWidget(slider);
+  }
+  panel->addWidget(edit);
+
+  auto* record = new Section("Record Actuals", owner);
+  record->setObjectName("recordActualsSection");
+  record->body()->addWidget(new QLabel("Dialog Record", record));
+  for (const ModeSwitch id : {measuredLengthSwitch, measuredMassSwitch, measuredCommentSwitch}) {
+    addModeSwitch(record->body(), record, id);
+  }
+  panel->addWidget(record);
 }
 
 void MainWindow::buildRightPanel() {
@@ -549,6 +604,13 @@ void MainWindow::setDisplayOption(DisplayOption id, bool on) {
 void MainWindow::setSliderValue(std::string_view control, double value) {
   if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
     slider->showValue(value);
+  }
+}
+
+void MainWindow::setSliderRange(std::string_view control, double minimum, double maximum,
+                                double step) {
+  if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
+    slider->setRange(minimum, maximum, step);
   }
 }
 

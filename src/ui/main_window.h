@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pelta {
 
@@ -52,6 +53,8 @@ class MainWindow : public QMainWindow, public UiPort {
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
   void setSliderValue(std::string_view control, double value) override;
+  void setSliderRange(std::string_view control, double minimum, double maximum,
+                      double step) override;
   void setSliderMaximum(std::string_view control, double maximum) override;
   void setCaption(std::string_view control, const std::string& text) override;
   void applyTheme(bool dark) override;
@@ -74,6 +77,9 @@ class MainWindow : public QMainWindow, public UiPort {
   QWidget* buildTopBar();
   QWidget* buildDisplayBar();
   void buildLeftPanel();
+  void buildEditSections(QVBoxLayout* panel, QWidget* owner);
+  // A switch row of a mode, wired to the controller.
+  void addModeSwitch(QVBoxLayout* layout, QWidget* owner, ModeSwitch id);
   void buildRightPanel();
   void chooseFile();
   // The folder the file dialogs open in: the last one used, else Documents, else home.
