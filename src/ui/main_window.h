@@ -2,9 +2,11 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "app/controller.h"
 #include "app/ui_port.h"
@@ -20,6 +22,7 @@ namespace pelta {
 class CaptionedSlider;
 class PlanView;
 class SidePanel;
+class SwitchRow;
 class ToggleSwitch;
 
 inline constexpr int kInitialWindowWidth = 1100;
@@ -67,6 +70,8 @@ class MainWindow : public QMainWindow, public UiPort {
 
   // Opens a file as the file chooser does, for a path chosen elsewhere.
   void openFile(const QString& path);
+  // Files to open, in order, once the start-up sequence has run (the command line's).
+  void openAfterStartUp(QStringList paths) { startFiles_ = std::move(paths); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -77,9 +82,10 @@ class MainWindow : public QMainWindow, public UiPort {
   QWidget* buildTopBar();
   QWidget* buildDisplayBar();
   void buildLeftPanel();
+  void buildHolesSection(QVBoxLayout* panel, QWidget* owner);
   void buildEditSections(QVBoxLayout* panel, QWidget* owner);
-  // A switch row of a mode, wired to the controller.
-  void addModeSwitch(QVBoxLayout* layout, QWidget* owner, ModeSwitch id);
+  // A switch row of the mode table, in its caption, reporting to the controller.
+  SwitchRow* addModeSwitch(ModeSwitch id, QWidget* parent);
   void buildRightPanel();
   void chooseFile();
   // The folder the file dialogs open in: the last one used, else Documents, else home.
@@ -94,6 +100,7 @@ class MainWindow : public QMainWindow, public UiPort {
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Controller> controller_;
   bool started_ = false;
+  QStringList startFiles_;
   PlanView* planView_ = nullptr;
   QWidget* planHolder_ = nullptr;
   SidePanel* leftPanel_ = nullptr;

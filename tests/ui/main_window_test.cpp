@@ -22,6 +22,7 @@
 #include "pelta_version.h"
 #include "support/display_toggles.h"
 #include "support/temp_dir.h"
+#include "support/test_window.h"
 #include "ui/application.h"
 #include "ui/dark_look.h"
 #include "ui/main_window.h"
@@ -32,28 +33,8 @@
 namespace pelta {
 namespace {
 
-// A window with a store of its own, started up as at launch, notice dismissed.
-struct Window {
-  MemoryKeyValueStore* store = nullptr;
-  std::unique_ptr<MainWindow> window;
-
-  Window() {
-    auto owned = std::make_unique<MemoryKeyValueStore>();
-    store = owned.get();
-    window = std::make_unique<MainWindow>(std::move(owned));
-    window->show();
-    QTest::qWait(50);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w != window.get() && w->isVisible()) w->close();
-    }
-  }
-  template <typename T>
-  T* find(const char* name) const {
-    T* widget = window->findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  Controller& controller() { return window->controller(); }
+// The test window, which can load one hole.
+struct Window : testing::TestWindow {
   // Loads one hole of blast N through the file chooser's path.
   void openOneHole() {
     testing::TempDir dir;
