@@ -122,6 +122,8 @@ struct AppState {
   // The five drawing stores, and what the drawing tools remember between clicks.
   DrawingStores drawings;
   DrawingToolState drawingTools;
+  // The "Drawing Tools" panel's fields as typed, read at each click of a drawing tool.
+  DrawingFieldTexts drawingFields;
   ViewState view;
   // The name offered by the blast-name prompt; after each hole file, the name used for it.
   std::string blastNameValue{kInitialBlastName};

@@ -187,6 +187,7 @@ void Controller::setModeSwitch(ModeSwitch id, bool on) {
       ui_.setDisplayOption(row.option, state_.display[row.option]);
     }
   }
+  if (change.endDrawingEntity || change.startNewEntity) endDrawingEntity(state_.drawingTools);
   if (change.refresh || change.refreshEvenWhenEmpty) refresh(change.refreshEvenWhenEmpty);
   if (change.redraw) redraw();
 }
@@ -275,6 +276,10 @@ void Controller::setRenumberStartText(std::string text) {
   state_.settings.deleteRenumberStart = std::move(text);
 }
 
+void Controller::setDrawingField(DrawingField id, std::string text) {
+  drawingFieldText(state_.drawingFields, id) = std::move(text);
+}
+
 void Controller::pressButton(ButtonControl id) {
   const auto now = clock_();
   switch (id) {
@@ -332,7 +337,23 @@ void Controller::pressButton(ButtonControl id) {
       deleteSelectedAllPatterns(tool);
       break;
     }
+    case ButtonControl::deletePointButton:
+    case ButtonControl::deleteObjectButton:
+    case ButtonControl::deleteAllButton:
+      pressDrawingRemovalButton(id);
+      break;
   }
+}
+
+void Controller::pressDrawingRemovalButton(ButtonControl id) {
+  // Nothing happens without a removal mode on and a vertex picked.
+  const std::optional<DrawingKind> kind = removalKind(state_.modes);
+  if (!kind || !state_.drawingTools.selectedPoint) return;
+  const DrawingRemoval removal = id == ButtonControl::deletePointButton    ? DrawingRemoval::Point
+                                 : id == ButtonControl::deleteObjectButton ? DrawingRemoval::Object
+                                                                           : DrawingRemoval::All;
+  deleteSelectedDrawing(state_, removal);
+  redraw();
 }
 
 void Controller::setDarkMode(bool dark) {

@@ -13,6 +13,7 @@
 
 #include "app/app_state.h"
 #include "app/design_store.h"
+#include "app/drawing_tools.h"
 #include "app/export_dialog.h"
 #include "app/file_loading.h"
 #include "app/modes.h"
@@ -71,6 +72,10 @@ enum class ButtonControl {
   deleteHoleButton,
   deletePatternButton,
   deleteAllPatternsButton,
+  // The drawing removal buttons "Point", "Object" and "All".
+  deletePointButton,
+  deleteObjectButton,
+  deleteAllButton,
 };
 
 // True when a position (plan-view pixels) lies on the plan view, edges included.
@@ -131,6 +136,8 @@ class Controller {
   // "Renumber when deleting:" and the text of its "Start at:" field.
   void setRenumberHoles(bool on);
   void setRenumberStartText(std::string text);
+  // A field of the "Drawing Tools" panel as typed; the colour as "#RRGGBB".
+  void setDrawingField(DrawingField id, std::string text);
   void pressButton(ButtonControl id);
   void setDarkMode(bool dark);
   LoadOutcome chooseFile(std::string_view name, std::string_view bytes);
@@ -178,6 +185,7 @@ class Controller {
   enum class ViewChange { Other, Wheel };
   void rememberView(ViewChange change = ViewChange::Other);
   void showModeSwitches(const std::array<bool, kModeSwitchCount>& before);
+  void pressDrawingRemovalButton(ButtonControl id);
 
   UiPort& ui_;
   KeyValueStore& store_;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "app/controller.h"
+#include "app/drawing_edits.h"
 #include "app/edit_list.h"
 #include "app/hole_design_tools.h"
 #include "app/hole_edit_tools.h"
@@ -94,6 +95,15 @@ std::span<const EditOperation> editOperations() {
       {"editType", &editTypeEdit},
       {"slide", &slideEdit},
       {"measure", &measureEdit},
+      // Drawing and removing drawings.
+      {"drawPoint", &drawPointEdit},
+      {"drawLine", &drawLineEdit},
+      {"drawPolygon", &drawPolygonEdit},
+      {"drawCircle", &drawCircleEdit},
+      {"drawText", &drawTextEdit},
+      {"removePoint", &removePointEdit},
+      {"removeObject", &removeObjectEdit},
+      {"removeAll", &removeAllEdit},
   };
   return kAll;
 }

@@ -522,6 +522,7 @@ void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
 void MainWindow::buildRightPanel() {
   QVBoxLayout* panel = rightPanel_->content();
   QWidget* owner = panel->parentWidget();
+  buildDrawingSections(panel, owner);
   panel->addStretch();
   auto* report = new QPushButton("Report Bug / Request Feature", owner);
   report->setObjectName("reportBugButton");

@@ -87,6 +87,8 @@ class MainWindow : public QMainWindow, public UiPort {
   // A switch row of the mode table, in its caption, reporting to the controller.
   SwitchRow* addModeSwitch(ModeSwitch id, QWidget* parent);
   void buildRightPanel();
+  // The right panel's "Drawing Tools" and "Drawing Removal" sections.
+  void buildDrawingSections(QVBoxLayout* panel, QWidget* owner);
   void chooseFile();
   // The folder the file dialogs open in: the last one used, else Documents, else home.
   QString startFolder() const;

@@ -187,6 +187,61 @@ TEST(Batch, ReadsDrawingFilesInOrderAndWritesTheDrawingText) {
   EXPECT_EQ(r.out, "");
 }
 
+// The drawing edits draw and remove as the tools do: the fields typed once stay for
+// the next vertex, each tool begins its own entity, removals pick within 20 pixels.
+TEST(Batch, DrawingEditsDrawAndRemoveAsTheTools) {
+  TempDir dir;
+  const std::string edits = dir.write("edits.json", R"json([
+    {"op": "drawPolygon", "x": 0, "y": 0, "colour": "#0055FF", "lineWidth": 2},
+    {"op": "drawPolygon", "x": 10, "y": 0},
+    {"op": "drawPolygon", "x": 10, "y": 10},
+    {"op": "drawLine", "x": 0, "y": 20},
+    {"op": "drawLine", "x": 10, "y": 20},
+    {"op": "drawLine", "x": 0, "y": 30, "newEntity": true},
+    {"op": "drawCircle", "x": 5, "y": 5, "radius": "12.5", "elevation": 190},
+    {"op": "drawText", "x": 1, "y": 2, "text": "Mass, t\\n=(2*3).toFixed(2)"},
+    {"op": "drawPoint", "x": 3, "y": 3, "colour": "red"},
+    {"op": "removePoint", "kind": "line", "x": 10, "y": 21},
+    {"op": "removeObject", "kind": "point", "x": 3, "y": 3, "scale": 40}
+  ])json");
+  const Result r = batch({"--apply", edits, "--drawing", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "polyObject1,poly,1,0,0,200,2,#0055FF\n"
+            "polyObject1,poly,2,10,0,200,2,#0055FF\n"
+            "polyObject1,poly,3,10,10,200,2,#0055FF\n"
+            "lineObject1,line,1,0,20,200,2,#0055FF\n"
+            "lineObject2,line,1,0,30,200,2,#0055FF\n"
+            "circleObject1,circle,1,5,5,190,12.5,2,#0055FF\n"
+            "textObject1,text,1,1,2,190,Mass&#44; t\\n=(2*3).toFixed(2),#0055FF\n");
+
+  const struct {
+    const char* edit;
+    const char* error;
+  } refused[] = {
+      {R"({"op": "drawCircle", "x": 0, "y": 0, "radius": "-1"})",
+       "edit 1 (drawCircle): Invalid Radius: Radius(m) must be a number of metres above 0."},
+      {R"({"op": "drawPoint", "x": 0, "y": 0, "radius": 3})",
+       "edit 1 (drawPoint): unknown member \"radius\""},
+      {R"({"op": "drawText", "y": 0})", "edit 1 (drawText): the member \"x\" is required"},
+      {R"({"op": "removeAll", "kind": "line", "x": 0, "y": 0})",
+       "edit 1 (removeAll): no line vertex lies within 20 pixels of (0, 0) at scale 5"},
+      {R"({"op": "removePoint", "kind": "Line", "x": 0, "y": 0})",
+       "edit 1 (removePoint): the member \"kind\" must be one of point, line, poly, circle, "
+       "text"},
+      {R"({"op": "removeObject", "kind": "line", "x": 0, "y": 0, "scale": 0})",
+       "edit 1 (removeObject): the member \"scale\" must be a number of pixels per metre above "
+       "0"},
+  };
+  for (const auto& c : refused) {
+    const std::string list = dir.write("refused.json", std::string("[") + c.edit + "]");
+    const Result no = batch({"--apply", list, "--drawing", dir.file("out.pdw")});
+    EXPECT_EQ(no.status, 2);
+    EXPECT_EQ(no.err, std::string("pelta2d-cli: ") + c.error + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdw")));
+  }
+}
+
 TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
   TempDir dir;
   const std::string holes = dir.write("shot.csv", kTied);

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "design/measurements.h"
+#include "drawing/calculation.h"
 #include "pelta_version.h"
 #include "support/display_toggles.h"
 #include "support/temp_dir.h"
@@ -378,6 +379,90 @@ TEST(MainWindow, DrawingFilesOpenAndSaveAsBothFilesThatOpenInAFreshStart) {
   const DrawingMap& notes = fresh.controller().state().drawings.pdwTextsMap();
   ASSERT_EQ(notes.size(), 1U);
   EXPECT_EQ(notes.find("Note")->data[0].text, "Wet, 5.0 t");
+}
+
+// As a new user would: the drawing tools of the right panel, clicks on the plan view,
+// both drawing files saved, and one read back into a fresh start.
+TEST(MainWindow, DrawsByClicksSavesBothDrawingFilesAndReadsThemIntoAFreshStart) {
+  Window w;
+  w.find<QPushButton>("openNavRight")->click();
+  auto* tools = w.find<Section>("drawingToolsSection");
+  tools->header()->click();
+  ASSERT_TRUE(tools->isOpen());
+  EXPECT_NE(w.find<QLabel>("drawingTextHelp")->text().indexOf("Math.pow"), -1);
+  QWidget* view = w.window->planView();
+  const auto clickAt = [view](int x, int y) {
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(x, y));
+  };
+  const auto type = [&w](const char* field, const QString& text) {
+    auto* edit = w.find<QLineEdit>(field);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  };
+
+  auto* polygon = w.find<ToggleSwitch>("addPolyDraw");
+  polygon->click();
+  clickAt(100, 100);
+  clickAt(300, 100);
+  clickAt(300, 250);
+  type("drawingLineWidth", "3");
+  w.find<ToggleSwitch>("addLineDraw")->click();
+  EXPECT_FALSE(polygon->isChecked());  // one drawing tool at a time
+  clickAt(400, 400);
+  clickAt(500, 450);
+
+  // A radius that is no length is refused with a message, and nothing is drawn.
+  type("drawingRadius", "-2");
+  w.find<ToggleSwitch>("addCircleDraw")->click();
+  QString refusal;
+  QTimer::singleShot(100, [&refusal] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    refusal = dialog->windowTitle();
+    dialog->findChild<QPushButton*>("confirmButton")->click();
+  });
+  clickAt(600, 300);
+  EXPECT_EQ(refusal, "Invalid Radius");
+  const AppState& state = w.controller().state();
+  EXPECT_TRUE(state.drawings.pdwCirclesMap().empty());
+  type("drawingRadius", "7.5");
+  clickAt(600, 300);
+
+  type("drawingText", "Charge\\n=((Math.PI * Math.pow((229/2), 2)*10 * 1.18) / 1000).toFixed(2)");
+  w.find<ToggleSwitch>("addTextDraw")->click();
+  clickAt(700, 200);
+
+  EXPECT_EQ(state.drawings.pdwPolygonsMap().find("polyObject1")->data.size(), 3U);
+  EXPECT_EQ(state.drawings.pdwLinesMap().find("lineObject1")->data[1].lineWidth, 3);
+  EXPECT_EQ(state.drawings.pdwCirclesMap().find("circleObject1")->data[0].radius, 7.5);
+  const DrawingVertex& note = state.drawings.pdwTextsMap().find("textObject1")->data[0];
+  EXPECT_EQ(noteLineText(note.text.view().substr(note.text.view().find("=")), systemRandomUnit()),
+            "486.01");
+
+  // A picked line goes with "Object".
+  auto* removal = w.find<Section>("drawingRemovalSection");
+  removal->header()->click();
+  w.find<ToggleSwitch>("deleteLineDraw")->click();
+  clickAt(402, 401);
+  w.find<QPushButton>("deleteObjectButton")->click();
+  EXPECT_TRUE(state.drawings.pdwLinesMap().empty());
+  EXPECT_EQ(state.drawings.vertexCount(), 5U);
+
+  std::vector<QString> paths;
+  acceptSaveDialogs(2, paths);
+  w.find<QPushButton>("savePDW")->click();
+  ASSERT_EQ(paths.size(), 2U);
+  Window fresh;
+  fresh.window->openFile(paths[0]);
+  for (const DrawingKind kind : kDrawingWriteOrder) {
+    const DrawingMap& drawn = state.drawings.map(kind);
+    const DrawingMap& read = fresh.controller().state().drawings.map(kind);
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), read.begin(), read.end()))
+        << entityTypeOf(kind);
+  }
+  EXPECT_EQ(testing::TempDir::read(paths[1].toStdString()),
+            testing::TempDir::read(paths[0].toStdString()));
+  for (const QString& path : paths) QFile::remove(path);
 }
 
 TEST(MainWindow, TheExportButtonsOpenTheirDialogsInTheDarkLook) {
