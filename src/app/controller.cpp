@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "app/aqm_export.h"
+#include "app/firing_playback.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
+#include "app/time_window_chart.h"
 #include "app/tool_context.h"
 #include "formats/hole_csv.h"
 #include "model/number_text.h"
@@ -57,6 +59,7 @@ class ControllerToolHost final : public ToolHost {
 };
 
 constexpr int kPressMilliseconds = 200;
+constexpr int kOpenRightPanelWidth = 315;
 constexpr double kTapSlop = 10;  // pixels a finger may drift and still tap
 
 }  // namespace
@@ -133,7 +136,7 @@ void Controller::startUp(int contentWidth, int contentHeight) {
 
 void Controller::resize(int contentWidth, int contentHeight) {
   sizeSurface(contentWidth, contentHeight);
-  if (state_.holeTimes) ui_.rebuildTimeChart();
+  timeChart(state_, ui_, ChartWidth::Standard, ChartFailure::Quiet);
   redraw();
 }
 
@@ -220,7 +223,7 @@ void Controller::moveSlider(SliderControl id, double value) {
       break;
     case timeRange:
       s.timeRange = static_cast<int>(value);
-      if (state_.holeTimes) ui_.rebuildTimeChart();
+      timeChart(state_, ui_, ChartWidth::Panel);
       break;
     case playSpeed:
       s.playSpeed = value;
@@ -270,6 +273,12 @@ void Controller::pressButton(ButtonControl id) {
     case ButtonControl::saveIREDES:
       saveIREDESPopup();
       break;
+    case ButtonControl::play:
+      play();
+      break;
+    case ButtonControl::stop:
+      stop();
+      break;
   }
 }
 
@@ -277,7 +286,7 @@ void Controller::setDarkMode(bool dark) {
   state_.darkMode = dark;
   store_.set("darkMode", dark ? "true" : "false");
   ui_.applyTheme(dark);
-  if (state_.holeTimes) ui_.rebuildTimeChart();
+  timeChart(state_, ui_);
   redraw();
 }
 
@@ -306,7 +315,8 @@ void Controller::timerFired(TimerKind kind) {
       isTouchDragging_ = true;
       break;
     case TimerKind::Playback:
-      break;  // no playback is started yet
+      playbackTick(state_, ui_);
+      break;
   }
 }
 
@@ -493,6 +503,43 @@ void Controller::saveIREDESPopup() {
     shown = entered;
   }
 }
+
+void Controller::rightPanelOpened() {
+  // Once opened, the panel is fitted to its open width.
+  state_.rightPanelReferenceWidth = kOpenRightPanelWidth;
+  timeChart(state_, ui_, ChartWidth::Panel);
+}
+
+void Controller::rightPanelResized(int width) { fitTimeChart(state_, ui_, width); }
+
+void Controller::sectionOpened() { timeChart(state_, ui_); }
+
+void Controller::timeChartClicked(std::optional<std::size_t> bar) {
+  clickTimeChartBar(state_, ui_, bar);
+  redraw();
+}
+
+void Controller::timeChartBoxSelected(std::span<const std::size_t> bars) {
+  selectTimeChartBars(state_, ui_, bars);
+  redraw();
+}
+
+void Controller::timeChartCleared() {
+  clearTimeChartSelection(state_, ui_);
+  redraw();
+}
+
+std::string Controller::timeChartHoverText(std::size_t bar) const {
+  return pelta::timeChartHoverText(state_, bar);
+}
+
+void Controller::play() {
+  refresh();
+  redraw();
+  startPlayback(state_, ui_);
+}
+
+void Controller::stop() { stopPlayback(state_, ui_); }
 
 void Controller::zoomIn() {
   rememberView();

@@ -8,7 +8,7 @@ namespace pelta {
 namespace {
 
 // The holes of a selection still in the list, by name.
-std::vector<HoleName> namesOf(const HoleStore& points, const std::vector<HoleHandle>& holes) {
+std::vector<HoleName> namesOf(const HoleStore& points, std::span<const HoleHandle> holes) {
   std::vector<HoleName> names;
   names.reserve(holes.size());
   for (const HoleHandle handle : holes) {

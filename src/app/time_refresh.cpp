@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "analysis/contours.h"
+#include "app/time_window_chart.h"
 
 namespace pelta {
 
@@ -11,7 +12,7 @@ std::optional<std::string> recalculateContours(AppState& state, UiPort& ui) {
     return calculateTimes(points, [&ui](std::string_view line) { ui.writeDiagnostic(line); });
   });
   if (!state.holeTimes) return "the firing times could not be calculated";
-  ui.rebuildTimeChart();
+  timeChart(state, ui);
 
   std::vector<ContourPoint> points = contourPoints(state.points, *state.holeTimes);
   if (points.empty()) {

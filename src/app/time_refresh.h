@@ -9,7 +9,7 @@
 namespace pelta {
 
 // The time refresh run after every change to holes, ties or timing settings:
-// recomputes every firing time, asks for the time chart to be rebuilt, and rebuilds
+// recomputes every firing time, rebuilds the time chart, and rebuilds
 // the time contours (levels from 0 in steps of `intervalAmount`) and first-movement
 // arrows from one triangulation of the timed holes.
 //

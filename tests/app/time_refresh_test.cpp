@@ -10,12 +10,13 @@
 namespace pelta {
 namespace {
 
-// Records each chart rebuild with what the state held at that moment.
+// Records each chart shown with what the state held at that moment.
 class ChartUi : public testing::FakeUi {
  public:
   explicit ChartUi(const AppState& state) : state_(state) {}
-  std::vector<std::size_t> chartRebuilds;  // number of hole times at each rebuild
-  void rebuildTimeChart() override {
+  std::vector<std::size_t> chartRebuilds;  // number of hole times at each chart
+  void showChart(const TimeChartModel& chart) override {
+    FakeUi::showChart(chart);
     chartRebuilds.push_back(state_.holeTimes ? state_.holeTimes->size() : 999);
   }
 
@@ -104,7 +105,10 @@ TEST(TimeRefresh, WithoutATimedHoleEmptiesTheContoursAndArrows) {
     EXPECT_EQ(ui.diagnostics, std::vector<std::string>{"No valid contour data points found."});
     EXPECT_TRUE(state.contourLinesArray.empty());
     EXPECT_TRUE(state.directionArrows.empty());
-    EXPECT_EQ(ui.chartRebuilds, std::vector<std::size_t>{points.size()});
+    // Untimed holes count at 0; without holes there is nothing to chart, and the user
+    // is told.
+    EXPECT_EQ(ui.chartRebuilds.size(), points.empty() ? 0U : 1U);
+    EXPECT_EQ(ui.formatErrors.size(), points.empty() ? 1U : 0U);
   }
 }
 
@@ -155,10 +159,13 @@ TEST(TimeRefresh, ABlastTooLongToContourFailsAndKeepsThePreviousContours) {
   const std::optional<std::string> failure = recalculateContours(state, ui);
   ASSERT_TRUE(failure);
   EXPECT_NE(failure->find("too many contour levels"), std::string::npos) << *failure;
-  ASSERT_EQ(ui.diagnostics.size(), 1U);
-  EXPECT_EQ(ui.diagnostics[0], "Error in recalculateContours: " + *failure);
+  // The chart of so long a blast fails as well, and keeps its last state.
+  ASSERT_EQ(ui.diagnostics.size(), 2U);
+  EXPECT_TRUE(ui.diagnostics[0].starts_with("Error in timeChart: the time chart would need "))
+      << ui.diagnostics[0];
+  EXPECT_EQ(ui.diagnostics[1], "Error in recalculateContours: " + *failure);
   EXPECT_EQ(state.points[1].holeTime, 86'400'000'000);
-  EXPECT_EQ(ui.chartRebuilds.size(), 1U);
+  EXPECT_TRUE(ui.chartRebuilds.empty());
   EXPECT_EQ(state.contourLinesArray, someOldContours());
   EXPECT_EQ(state.directionArrows, someOldArrows());
 }
