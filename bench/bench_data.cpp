@@ -1,6 +1,8 @@
 #include "bench_data.h"
 
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 #include "formats/hole_csv.h"
@@ -47,6 +49,17 @@ const HoleList& quarterMillionHoles() {
     return list;
   }();
   return points;
+}
+
+void ensureApplication() {
+  if (QGuiApplication::instance() != nullptr) return;
+  static char name[] = "pelta_bench";
+  static char platformFlag[] = "-platform";
+  static char platform[] = "offscreen";
+  static char* argv[] = {name, platformFlag, platform, nullptr};
+  static int argc = 3;
+  static const std::unique_ptr<QGuiApplication> application =
+      std::make_unique<QGuiApplication>(argc, argv);
 }
 
 HoleList readFourteenColumnHoles(int rows, int holesPerRow) {

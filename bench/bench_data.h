@@ -17,4 +17,7 @@ const HoleList& quarterMillionHoles();
 // The holes of that file, as the reader gives them (without firing times).
 HoleList readFourteenColumnHoles(int rows, int holesPerRow);
 
+// A Qt application on the offscreen platform, for the benchmarks that paint; made once.
+void ensureApplication();
+
 }  // namespace pelta::bench

@@ -12,14 +12,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "bench_data.h"
 #include "formats/hole_csv.h"
@@ -34,17 +32,6 @@ namespace {
 
 constexpr int kWidth = 1060;
 constexpr int kHeight = 792;
-
-void ensureApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
-  static char name[] = "pelta_bench";
-  static char platformFlag[] = "-platform";
-  static char platform[] = "offscreen";
-  static char* argv[] = {name, platformFlag, platform, nullptr};
-  static int argc = 3;
-  static const std::unique_ptr<QGuiApplication> application =
-      std::make_unique<QGuiApplication>(argc, argv);
-}
 
 HoleList readHoles(int rows, int holesPerRow) {
   HoleList points;

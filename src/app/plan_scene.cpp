@@ -25,9 +25,10 @@ std::optional<std::size_t> positionOf(const HoleStore& points, const HoleRef& ho
 
 }  // namespace
 
-PlanScene::PlanScene(const AppState& state)
+PlanScene::PlanScene(const AppState& state, Parts parts)
     : selected_(namesOf(state.points, state.selectedMultipleHoles)),
-      timingWindow_(namesOf(state.points, state.timingWindowHolesSelected)) {
+      timingWindow_(parts.timingHighlights ? namesOf(state.points, state.timingWindowHolesSelected)
+                                           : std::vector<HoleName>()) {
   scene_.points = state.points;
   scene_.view = state.view;
   scene_.display = state.display;
@@ -36,7 +37,7 @@ PlanScene::PlanScene(const AppState& state)
   scene_.sliders.connScale = state.settings.connScale;
   scene_.sliders.firstMovementSize = state.firstMovementSize;
   scene_.dark = state.darkMode;
-  scene_.selectedHole = positionOf(state.points, state.selectedHole);
+  if (parts.singleSelection) scene_.selectedHole = positionOf(state.points, state.selectedHole);
   // The tie tools' pick stage colours the selection: a first hole that has left the
   // list is no longer pending.
   scene_.tieSourcePending = positionOf(state.points, state.firstSelectedHole).has_value();

@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "view/theme.h"
+
 namespace pelta {
 
 namespace {
@@ -10,7 +12,9 @@ constexpr int kStandardChartWidth = 280;
 constexpr int kPanelMargin = 50;
 
 void showTimeChart(AppState& state, UiPort& ui) {
-  ui.showChart(state.timeChart->model(state.timeChartWidth));
+  TimeChartModel model = state.timeChart->model(state.timeChartWidth);
+  model.textColour = themeColours(state.darkMode).textFillColour;
+  ui.showChart(model);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ struct TimeChartModel {
   std::vector<Colour> barColours;  // the normal colour, or the selection colour
   int widthPixels = 280;
   int heightPixels = 380;
+  Colour textColour{0, 0, 0};  // titles, axes and grid, in the theme's text colour
 
   bool operator==(const TimeChartModel&) const = default;
 };

@@ -23,46 +23,14 @@
 #include "ui/main_window.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
+#include "ui/test_window.h"
 #include "ui/widgets.h"
 
 namespace pelta {
 namespace {
 
-// A window with a store of its own, started up as at launch, notice dismissed.
-struct Window {
-  MemoryKeyValueStore* store = nullptr;
-  std::unique_ptr<MainWindow> window;
-
-  Window() {
-    auto owned = std::make_unique<MemoryKeyValueStore>();
-    store = owned.get();
-    window = std::make_unique<MainWindow>(std::move(owned));
-    window->show();
-    QTest::qWait(50);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w != window.get() && w->isVisible()) w->close();
-    }
-  }
-  template <typename T>
-  T* find(const char* name) const {
-    T* widget = window->findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  Controller& controller() { return window->controller(); }
-  // Loads one hole of blast N through the file chooser's path.
-  void openOneHole() {
-    testing::TempDir dir;
-    window->openFile(QString::fromStdString(
-        dir.write("shot.csv", "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n")));
-  }
-};
-
-void waitFor(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 3000) QTest::qWait(20);
-}
+using testing::waitFor;
+using testing::Window;
 
 TEST(MainWindow, OpensTitledAtItsStartSizeWithItsPlanView) {
   Window w;
