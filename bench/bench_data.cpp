@@ -9,14 +9,39 @@
 
 namespace pelta::bench {
 
+void ensureApplication() {
+  if (QGuiApplication::instance() != nullptr) return;
+  static char name[] = "pelta_bench";
+  static char platformFlag[] = "-platform";
+  static char platform[] = "offscreen";
+  static char* argv[] = {name, platformFlag, platform, nullptr};
+  static int argc = 3;
+  static const std::unique_ptr<QGuiApplication> application =
+      std::make_unique<QGuiApplication>(argc, argv);
+}
+
+namespace {
+
+constexpr const char* kBlast = "PIT3_B0412";
+
+// One 14-column line of blast kBlast tied from `from` (a hole ID of the same blast).
+void appendHoleLine(std::string& text, const char* id, const char* from, long long delay, double x,
+                    double y, double z, double length, const char* type, const char* colour) {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "%s,hole,%s,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,115,%s,%s:::%s,%lld,%s\n", kBlast, id, x,
+                y, z, x + 0.8, y - 0.4, z - length, type, kBlast, from, delay, colour);
+  text += line;
+}
+
+}  // namespace
+
 std::string makeFourteenColumnFile(int rows, int holesPerRow) {
   std::mt19937 random(42);
   std::uniform_real_distribution<double> jitter(-0.05, 0.05);
   std::uniform_real_distribution<double> depth(11.5, 13.5);
   std::string text;
   text.reserve(static_cast<std::size_t>(rows) * holesPerRow * 120);
-  char line[256];
-  const char* blast = "PIT3_B0412";
   for (int r = 0; r < rows; ++r) {
     for (int h = 0; h < holesPerRow; ++h) {
       const double x = 476000.0 + h * 3.3 + (r % 2) * 1.65 + jitter(random);
@@ -27,16 +52,9 @@ std::string makeFourteenColumnFile(int rows, int holesPerRow) {
       const int delay = h == 0 ? 0 : (h % 5 == 0 ? 42 : 17);
       char id[32];
       std::snprintf(id, sizeof id, "R%03dH%03d", r, h);
-      char from[64];
-      if (h == 0) {
-        std::snprintf(from, sizeof from, "%s:::%s", blast, id);
-      } else {
-        std::snprintf(from, sizeof from, "%s:::R%03dH%03d", blast, r, h - 1);
-      }
-      std::snprintf(line, sizeof line, "%s,hole,%s,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,115,%s,%s,%d,%s\n",
-                    blast, id, x, y, z, x + 0.8, y - 0.4, z - length, type, from, delay,
-                    h % 2 ? "#FF0000" : "red");
-      text += line;
+      char from[32];
+      std::snprintf(from, sizeof from, "R%03dH%03d", r, h == 0 ? h : h - 1);
+      appendHoleLine(text, id, from, delay, x, y, z, length, type, h % 2 ? "#FF0000" : "red");
     }
   }
   return text;
@@ -51,21 +69,37 @@ const HoleList& quarterMillionHoles() {
   return points;
 }
 
-void ensureApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
-  static char name[] = "pelta_bench";
-  static char platformFlag[] = "-platform";
-  static char platform[] = "offscreen";
-  static char* argv[] = {name, platformFlag, platform, nullptr};
-  static int argc = 3;
-  static const std::unique_ptr<QGuiApplication> application =
-      std::make_unique<QGuiApplication>(argc, argv);
-}
-
 HoleList readFourteenColumnHoles(int rows, int holesPerRow) {
   HoleList points;
   readHoleCSV(makeFourteenColumnFile(rows, holesPerRow), "", points);
   return points;
+}
+
+std::string makeHalvingLadderFile(int lines) {
+  std::mt19937 random(42);
+  std::uniform_real_distribution<double> depth(11.5, 13.5);
+  const int levels = (lines - 1) / 3;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(lines) * 120);
+  const auto hole = [&](const char* id, const char* from, long long delay, int step) {
+    const double x = 476000.0 + (step % 500) * 3.3;
+    const double y = 6952000.0 + (step / 500) * 3.0;
+    appendHoleLine(text, id, from, delay, x, y, 312.5, depth(random), "Production",
+                   step % 2 ? "#FF0000" : "red");
+  };
+  hole("V0", "V0", 0, 0);
+  char previous[32] = "V0";
+  for (int i = 1; i <= levels; ++i) {
+    char detour[32];
+    char key[32];
+    std::snprintf(detour, sizeof detour, "A%d", i);
+    std::snprintf(key, sizeof key, "V%d", i);
+    hole(detour, previous, 1LL << ((levels - i) % 40), 3 * i - 2);
+    hole(key, detour, 1, 3 * i - 1);
+    hole(key, previous, 1, 3 * i);
+    std::snprintf(previous, sizeof previous, "%s", key);
+  }
+  return text;
 }
 
 }  // namespace pelta::bench

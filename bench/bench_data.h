@@ -1,10 +1,43 @@
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
 
+#include "app/ui_port.h"
 #include "model/blast_hole.h"
 
 namespace pelta::bench {
+
+// Starts a QGuiApplication on the offscreen platform, once, for fonts and images.
+void ensureApplication();
+
+// The bare reading the file benchmarks measure against: each line of `text` cut at
+// its commas into at most N fields with memchr, passed as visit(fields, count).
+template <std::size_t N, typename Visit>
+void splitLinesBare(std::string_view text, Visit&& visit) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const auto* lf =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* lineEnd = lf ? lf : end;
+    std::string_view fields[N];
+    std::size_t count = 0;
+    const char* f = p;
+    while (count < N) {
+      const auto* comma =
+          static_cast<const char*>(std::memchr(f, ',', static_cast<std::size_t>(lineEnd - f)));
+      const char* fieldEnd = comma ? comma : lineEnd;
+      fields[count++] = std::string_view(f, static_cast<std::size_t>(fieldEnd - f));
+      if (!comma) break;
+      f = comma + 1;
+    }
+    visit(fields, count);
+    p = lineEnd + 1;
+  }
+}
 
 // A 14-column hole file of `rows` rows of `holesPerRow` holes on a 3 m by 3.3 m
 // staggered grid in mine coordinates, angled holes with realistic texts; every row
@@ -17,7 +50,20 @@ const HoleList& quarterMillionHoles();
 // The holes of that file, as the reader gives them (without firing times).
 HoleList readFourteenColumnHoles(int rows, int holesPerRow);
 
-// A Qt application on the offscreen platform, for the benchmarks that paint; made once.
-void ensureApplication();
+// A 14-column file of about `lines` lines that would make a tie-by-tie walk take
+// exponential time: keys V1, V2, ... each listed twice, tied from the key before
+// through a detour hole and straight. The detour comes first and costs more, by a
+// delay that halves from level to level (over and over, from 2^39 down to 1).
+std::string makeHalvingLadderFile(int lines);
+
+// A UiPort that answers nothing and shows nothing, for the core's flows in a benchmark.
+class QuietUi : public UiPort {
+ public:
+  std::optional<FormAnswer> askForm(const Form&) override { return std::nullopt; }
+  void showError(const std::string&, const std::string&, const std::string&) override {}
+  void showFileFormatError(const std::string&) override {}
+  void requestRedraw() override {}
+  void writeDiagnostic(std::string_view) override {}
+};
 
 }  // namespace pelta::bench

@@ -1,5 +1,6 @@
 // The time refresh (firing times, contour points, one triangulation, every contour
-// level, the first-movement arrows) against the bare triangulation of the same collars.
+// level, the first-movement arrows) against the bare triangulation of the same collars,
+// and the refresh after an interval change against the contour-level stage alone.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "analysis/delaunay.h"
 #include "app/time_refresh.h"
+#include "bench_data.h"
 #include "formats/hole_csv.h"
 
 namespace pelta::bench {
@@ -43,15 +45,6 @@ std::string makeChainedPattern(int rows, int holesPerRow, int delay) {
   return text;
 }
 
-class QuietUi : public UiPort {
- public:
-  std::optional<FormAnswer> askForm(const Form&) override { return std::nullopt; }
-  void showError(const std::string&, const std::string&, const std::string&) override {}
-  void showFileFormatError(const std::string&) override {}
-  void requestRedraw() override {}
-  void writeDiagnostic(std::string_view) override {}
-};
-
 struct Blast {
   AppState state;
   std::vector<PlanPoint> collars;
@@ -73,10 +66,15 @@ Blast& blast(int rows, int holesPerRow, int delay) {
   return *b;
 }
 
+// A full refresh: every round moves the start hole's delay by 1 ms, so that every time
+// changes and every stage runs.
 void BM_TimeRefresh(benchmark::State& state, int rows, int holesPerRow, int delay) {
   Blast& b = blast(rows, holesPerRow, delay);
   QuietUi ui;
+  std::int64_t startDelay = 0;
   for (auto _ : state) {
+    startDelay ^= 1;
+    b.state.points.modify(0, [&](BlastHole& h) { h.timingDelayMilliseconds = startDelay; });
     const std::optional<std::string> failure = recalculateContours(b.state, ui);
     benchmark::DoNotOptimize(failure);
   }
@@ -99,11 +97,52 @@ void BM_BareTriangulation(benchmark::State& state, int rows, int holesPerRow, in
   state.SetItemsProcessed(state.iterations() * rows * holesPerRow);
 }
 
+// The refresh after the interval slider moved (100 and 105 ms in turn), against the
+// contour-level stage alone on the same surface.
+void BM_IntervalChange(benchmark::State& state, int rows, int holesPerRow, int delay) {
+  Blast& b = blast(rows, holesPerRow, delay);
+  QuietUi ui;
+  recalculateContours(b.state, ui);
+  const StageComputations before = b.state.stages.computations();
+  for (auto _ : state) {
+    b.state.intervalAmount = b.state.intervalAmount == 100 ? 105 : 100;
+    const std::optional<std::string> failure = recalculateContours(b.state, ui);
+    benchmark::DoNotOptimize(failure);
+  }
+  b.state.intervalAmount = 100;
+  const StageComputations after = b.state.stages.computations();
+  state.counters["levelRuns"] = static_cast<double>(after.contourLevels - before.contourLevels);
+  state.counters["otherRuns"] = static_cast<double>(
+      after.firingTimes - before.firingTimes + after.contourSurface - before.contourSurface +
+      after.firstMovementArrows - before.firstMovementArrows);
+  state.SetItemsProcessed(state.iterations() * rows * holesPerRow);
+}
+
+void BM_ContourLevelStageAlone(benchmark::State& state, int rows, int holesPerRow, int delay) {
+  Blast& b = blast(rows, holesPerRow, delay);
+  QuietUi ui;
+  recalculateContours(b.state, ui);
+  const ContourSurface surface =
+      triangulateContourPoints(contourPoints(b.state.points, *b.state.holeTimes));
+  int interval = 100;
+  std::string failure;
+  for (auto _ : state) {
+    interval = interval == 100 ? 105 : 100;
+    std::optional<ContourLines> lines =
+        contourLevels(surface, interval, AppState::maxEdgeLength, failure);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetItemsProcessed(state.iterations() * rows * holesPerRow);
+}
+
 // About 3 s of firing at both sizes: 31 levels at the default interval of 100 ms.
 BENCHMARK_CAPTURE(BM_BareTriangulation, holes10000, 80, 125, 15)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TimeRefresh, holes10000, 80, 125, 15)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BareTriangulation, holes250000, 400, 625, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TimeRefresh, holes250000, 400, 625, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContourLevelStageAlone, holes250000, 400, 625, 3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IntervalChange, holes250000, 400, 625, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pelta::bench

@@ -7,7 +7,13 @@
 //       holes in view alone;
 //   (c) 10,000 holes with every per-hole label on, against the baseline of (a);
 //   (d) the pass of (b) halfway through the playback, 125,000 holes highlighted,
-//       against (b): the set of fired holes is built on every tick.
+//       against (b): the set of fired holes is built on every tick;
+//   (e) the window's redraw of (b), the scene made from the state and then the pass,
+//       with the burden-relief map on against the same redraw with it off: the map's
+//       triangles are kept between redraws, only those near the view are drawn, and
+//       the picture under the holes is kept while the view stays. For reference, pan
+//       steps (the map drawn again each time) with the map on and off, and the redraw
+//       triangulating the collars on every pass.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +25,9 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/surface_triangles.h"
+#include "app/plan_scene.h"
+#include "app/time_refresh.h"
 #include "bench_data.h"
 #include "formats/hole_csv.h"
 #include "model/tie_sources.h"
@@ -264,6 +273,85 @@ void BM_Pass_Ids_PlaybackHalfway_250000(benchmark::State& state) {
   runPass(state, scene, data.points.size());
 }
 BENCHMARK(BM_Pass_Ids_PlaybackHalfway_250000)->Unit(benchmark::kMillisecond);
+
+// (e) The state of (b), timed and refreshed, looked at as (b) is.
+AppState& quarterMillionState() {
+  static AppState state = [] {
+    const QuarterMillion& data = quarterMillion();
+    AppState s;
+    s.points.appendAll(data.points);
+    QuietUi ui;
+    recalculateContours(s, ui);
+    s.view = data.view;
+    s.settings.holeScale = kHoleScale;
+    return s;
+  }();
+  return state;
+}
+
+// How a redraw makes the maps' triangles, and whether the view moves between redraws.
+enum class MapSource { Kept, TriangulatedEveryPass };
+enum class ViewMoves { No, PanStep };
+
+void runRedraw(benchmark::State& state, bool relief, MapSource source = MapSource::Kept,
+               ViewMoves moves = ViewMoves::No) {
+  ensureApplication();
+  AppState& app = quarterMillionState();
+  app.display[DisplayOption::display8B] = relief;
+  const ViewState view = app.view;
+  QImage image = surface();
+  // Kept between redraws, as the window keeps them.
+  CircleStamps stamps;
+  LayerCache layers;
+  int step = 0;
+  const auto redraw = [&] {
+    if (moves == ViewMoves::PanStep) app.view.centroidX = view.centroidX + (++step % 2);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter, &stamps, &layers);
+    const PlanScene plan(app);
+    if (source == MapSource::TriangulatedEveryPass) {
+      const SurfaceMaps maps =
+          surfaceMapsOf(delaunayTriangles(app.points, AppState::maxEdgeLength));
+      Scene scene = plan.scene();
+      scene.surfaceMaps = &maps;
+      drawData(canvas, scene);
+    } else {
+      drawData(canvas, plan.scene());
+    }
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  };
+  redraw();  // the first redraw after the refresh works the maps out
+  const StageComputations before = app.stages.computations();
+  for (auto _ : state) redraw();
+  state.counters["triangulations"] =
+      static_cast<double>(app.stages.computations().collarSurface - before.collarSurface);
+  app.display[DisplayOption::display8B] = false;
+  app.view = view;
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(app.points.size()));
+}
+
+void BM_Redraw_ReliefOff_250000(benchmark::State& state) { runRedraw(state, false); }
+BENCHMARK(BM_Redraw_ReliefOff_250000)->Unit(benchmark::kMillisecond);
+
+void BM_Redraw_ReliefOn_250000(benchmark::State& state) { runRedraw(state, true); }
+BENCHMARK(BM_Redraw_ReliefOn_250000)->Unit(benchmark::kMillisecond);
+
+// A pan step moves the view by a metre each redraw: the map is drawn again.
+void BM_PanStep_ReliefOff_250000(benchmark::State& state) {
+  runRedraw(state, false, MapSource::Kept, ViewMoves::PanStep);
+}
+BENCHMARK(BM_PanStep_ReliefOff_250000)->Unit(benchmark::kMillisecond);
+
+void BM_PanStep_ReliefOn_250000(benchmark::State& state) {
+  runRedraw(state, true, MapSource::Kept, ViewMoves::PanStep);
+}
+BENCHMARK(BM_PanStep_ReliefOn_250000)->Unit(benchmark::kMillisecond);
+
+void BM_Redraw_ReliefOn_TriangulatedEveryPass_250000(benchmark::State& state) {
+  runRedraw(state, true, MapSource::TriangulatedEveryPass);
+}
+BENCHMARK(BM_Redraw_ReliefOn_TriangulatedEveryPass_250000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pelta::bench

@@ -29,6 +29,7 @@ class ChartUi : public UiPort {
   void showError(const std::string&, const std::string&, const std::string&) override {}
   void showFileFormatError(const std::string&) override {}
   void requestRedraw() override {}
+  bool hasTimeChart() const override { return true; }
   void showChart(const TimeChartModel& chart) override { bars = chart.counts.size(); }
   std::size_t bars = 0;
 };

@@ -1,10 +1,8 @@
 #include "analysis/surface_triangles.h"
 
-#include "analysis/delaunay.h"
-
 namespace pelta {
 
-SurfaceTriangles delaunayTriangles(const HoleList& points, double maxEdgeLength) {
+std::vector<TriangleIndices> edgeLimitedTriangles(const HoleList& points, double maxEdgeLength) {
   std::vector<PlanPoint> collars;
   collars.reserve(points.size());
   for (const BlastHole& hole : points)
@@ -17,18 +15,31 @@ SurfaceTriangles delaunayTriangles(const HoleList& points, double maxEdgeLength)
     return dx * dx + dy * dy <= limit;
   };
 
+  std::vector<TriangleIndices> triangles = delaunayTriangulation(collars);
+  std::erase_if(triangles, [&shortEnough](const TriangleIndices& t) {
+    return !shortEnough(t[0], t[1]) || !shortEnough(t[1], t[2]) || !shortEnough(t[2], t[0]);
+  });
+  return triangles;
+}
+
+SurfaceTriangles surfaceTrianglesOf(const HoleList& points,
+                                    std::span<const TriangleIndices> triangles) {
   SurfaceTriangles result;
-  for (const TriangleIndices& t : delaunayTriangulation(collars)) {
-    if (!shortEnough(t[0], t[1]) || !shortEnough(t[1], t[2]) || !shortEnough(t[2], t[0])) continue;
-    std::array<SlopeVertex, 3>& slope = result.resultTriangles.emplace_back();
-    std::array<ReliefVertex, 3>& relief = result.reliefTriangles.emplace_back();
+  result.resultTriangles.resize(triangles.size());
+  result.reliefTriangles.resize(triangles.size());
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
     for (std::size_t corner = 0; corner < 3; ++corner) {
-      const BlastHole& hole = points[t[corner]];
-      slope[corner] = {hole.startXLocation, hole.startYLocation, hole.startZLocation};
-      relief[corner] = {hole.startXLocation, hole.startYLocation, hole.holeTime};
+      const BlastHole& hole = points[triangles[i][corner]];
+      result.resultTriangles[i][corner] = {hole.startXLocation, hole.startYLocation,
+                                           hole.startZLocation};
+      result.reliefTriangles[i][corner] = {hole.startXLocation, hole.startYLocation, hole.holeTime};
     }
   }
   return result;
+}
+
+SurfaceTriangles delaunayTriangles(const HoleList& points, double maxEdgeLength) {
+  return surfaceTrianglesOf(points, edgeLimitedTriangles(points, maxEdgeLength));
 }
 
 }  // namespace pelta

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace pelta {
 
@@ -42,6 +43,25 @@ std::optional<double> getBurdenRelief(const ReliefTriangle& triangle) {
   const double dy = p2.y - p1.y;
   return (static_cast<double>(latest) - static_cast<double>(earliest)) /
          std::sqrt(dx * dx + dy * dy);
+}
+
+SurfaceValues surfaceValues(const SurfaceTriangles& triangles) {
+  SurfaceValues values;
+  values.dips.reserve(triangles.resultTriangles.size());
+  for (const SlopeTriangle& t : triangles.resultTriangles) values.dips.push_back(getDipAngle(t));
+  values.reliefs.reserve(triangles.reliefTriangles.size());
+  for (const ReliefTriangle& t : triangles.reliefTriangles) {
+    values.reliefs.push_back(getBurdenRelief(t));
+  }
+  return values;
+}
+
+SurfaceMaps surfaceMapsOf(SurfaceTriangles triangles) {
+  SurfaceMaps maps;
+  maps.values = surfaceValues(triangles);
+  maps.grid = TriangleGrid(triangles.resultTriangles);
+  maps.triangles = std::move(triangles);
+  return maps;
 }
 
 namespace {

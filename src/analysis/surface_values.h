@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "analysis/surface_types.h"
+#include "analysis/triangle_grid.h"
 
 namespace pelta {
 
@@ -28,6 +30,25 @@ double getDipAngle(const SlopeTriangle& triangle);
 // (no relief at all). Nothing when a corner's hole has no firing time: such a
 // triangle has no relief to show.
 std::optional<double> getBurdenRelief(const ReliefTriangle& triangle);
+
+// What the slope and relief maps show of each triangle, in the triangles' order.
+struct SurfaceValues {
+  std::vector<double> dips;                    // getDipAngle
+  std::vector<std::optional<double>> reliefs;  // getBurdenRelief
+};
+SurfaceValues surfaceValues(const SurfaceTriangles& triangles);
+
+// Everything the slope and relief maps draw from: the triangles, their values, and a
+// grid that finds the ones in view.
+struct SurfaceMaps {
+  SurfaceTriangles triangles;
+  SurfaceValues values;
+  TriangleGrid grid;
+  // Changes whenever the maps do, for a picture kept of them; 0 for maps made once,
+  // whose picture is never kept.
+  std::uint64_t version = 0;
+};
+SurfaceMaps surfaceMapsOf(SurfaceTriangles triangles);
 
 // The mean of the three corners in plan.
 PlanPoint calculateTriangleCentroid(const SlopeTriangle& triangle);

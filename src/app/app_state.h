@@ -2,13 +2,17 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/surface_types.h"
 #include "app/hole_selection.h"
+#include "app/refresh_stages.h"
+#include "drawing/drawing_tools.h"
 #include "model/blast_hole.h"
+#include "model/drawing_store.h"
 #include "model/hole_store.h"
 #include "timing/firing_times.h"
 #include "timing/playback.h"
@@ -100,7 +104,8 @@ struct PanelSettings {
   double connectAmount = 1;  // half-width of the tie-in-a-line corridor, m
   int timeRange = 8;         // time chart bin width, ms
   double playSpeed = 1;
-  std::string delay = "25";  // tie delay text, read at each tie
+  double playSpeedMaximum = 50;  // the upper end of the play speed slider, set by Play
+  std::string delay = "25";      // tie delay text, read at each tie
   std::string connectorColour = "#FF0000";
 };
 
@@ -124,6 +129,9 @@ struct PlaybackState {
 // reset between files.
 struct AppState {
   HoleStore points;
+  // The five drawing stores, and what the drawing tools remember between clicks.
+  DrawingStores drawings;
+  DrawingToolState drawingTools;
   ViewState view;
   // The name offered by the blast-name prompt; after each hole file, the name used for it.
   std::string blastNameValue{kInitialBlastName};
@@ -132,6 +140,9 @@ struct AppState {
   // Time contours and first-movement arrows of the last time refresh.
   ContourLines contourLinesArray;
   std::vector<DirectionArrow> directionArrows;
+  // The stages of the time refresh, which alone write the three results above, and the
+  // slope and relief maps and chart windows made from the current holes and times.
+  RefreshStages stages;
 
   // Picks.
   HoleRef selectedHole;

@@ -1,49 +1,28 @@
 #include "app/aqm_export.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <vector>
+
+#include "app/dialog_settings.h"
 
 namespace pelta {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// The stored settings as an object; anything else (nothing stored, text that is not
-// JSON, JSON that is not an object) gives an empty one.
-Json settingsObject(std::optional<std::string_view> stored) {
-  if (!stored) return Json::object();
-  Json parsed = Json::parse(stored->begin(), stored->end(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return Json::object();
-  return parsed;
-}
-
-void rememberText(const Json& settings, const char* member, std::string& field) {
-  const auto it = settings.find(member);
-  if (it != settings.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
-    field = it->get<std::string>();
-  }
-}
-
-void rememberFlag(const Json& settings, const char* member, bool& field) {
-  const auto it = settings.find(member);
-  if (it != settings.end() && it->is_boolean()) field = it->get<bool>();
+// A remembered text replaces the default only when it is not empty.
+void rememberText(const DialogSettings& settings, std::string_view member, std::string& field) {
+  std::string text = settings.text(member, "");
+  if (!text.empty()) field = std::move(text);
 }
 
 // A remembered column order; a position that does not hold a known kind keeps the
 // default of that column.
-void rememberColumns(const Json& settings, AQMColumnOrder& columns) {
-  const auto it = settings.find("columnOrderArray");
-  if (it == settings.end() || !it->is_array()) return;
-  const std::size_t count = std::min(it->size(), columns.size());
+void rememberColumns(const DialogSettings& settings, AQMColumnOrder& columns) {
+  const std::vector<std::optional<std::string>> names = settings.texts("columnOrderArray");
+  const std::size_t count = std::min(names.size(), columns.size());
   for (std::size_t i = 0; i < count; ++i) {
-    const Json& name = (*it)[i];
-    if (!name.is_string()) continue;
-    if (const std::optional<AQMColumn> column =
-            aqmColumnFromName(name.get_ref<const std::string&>())) {
-      columns[i] = *column;
-    }
+    if (!names[i]) continue;
+    if (const std::optional<AQMColumn> column = aqmColumnFromName(*names[i])) columns[i] = *column;
   }
 }
 
@@ -108,14 +87,15 @@ std::optional<AQMExportFields> aqmExportDefaults(const HoleList& points,
   fields.fileName = blast + "_AQM";
   fields.blastName = blast;
   fields.patternName = blast;
-  const Json settings = settingsObject(storedSettings);
+  const DialogSettings settings(storedSettings);
   rememberText(settings, "fileNameValue", fields.fileName);
   rememberText(settings, "blastName", fields.blastName);
   rememberText(settings, "patternName", fields.patternName);
   rememberText(settings, "materialType", fields.materialType);
   rememberText(settings, "instruction", fields.instruction);
-  rememberFlag(settings, "useHoleTypeAsInstruction", fields.useHoleTypeAsInstruction);
-  rememberFlag(settings, "writeIgnoreColumn", fields.writeIgnoreColumn);
+  fields.useHoleTypeAsInstruction =
+      settings.flag("useHoleTypeAsInstruction", fields.useHoleTypeAsInstruction);
+  fields.writeIgnoreColumn = settings.flag("writeIgnoreColumn", fields.writeIgnoreColumn);
   rememberColumns(settings, fields.columnOrder);
   return fields;
 }
@@ -148,18 +128,18 @@ std::optional<DialogError> checkAQMEntries(const AQMExportFields& fields) {
 AQMConfirmation confirmAQMExport(const AQMExportFields& fields, const HoleList& points,
                                  std::optional<std::string_view> storedSettings) {
   AQMConfirmation result;
-  Json settings = settingsObject(storedSettings);
-  settings["fileNameValue"] = fields.fileName;
-  settings["blastName"] = fields.blastName;
-  settings["patternName"] = fields.patternName;
-  settings["materialType"] = fields.materialType;
-  settings["instruction"] = fields.instruction;
-  settings["useHoleTypeAsInstruction"] = fields.useHoleTypeAsInstruction;
-  settings["writeIgnoreColumn"] = fields.writeIgnoreColumn;
-  Json columns = Json::array();
-  for (const AQMColumn column : fields.columnOrder) columns.push_back(aqmColumnName(column));
-  settings["columnOrderArray"] = std::move(columns);
-  result.settingsText = settings.dump(-1, ' ', false, Json::error_handler_t::replace);
+  DialogSettings settings(storedSettings);
+  settings.setText("fileNameValue", fields.fileName);
+  settings.setText("blastName", fields.blastName);
+  settings.setText("patternName", fields.patternName);
+  settings.setText("materialType", fields.materialType);
+  settings.setText("instruction", fields.instruction);
+  settings.setFlag("useHoleTypeAsInstruction", fields.useHoleTypeAsInstruction);
+  settings.setFlag("writeIgnoreColumn", fields.writeIgnoreColumn);
+  std::vector<std::string> columns;
+  for (const AQMColumn column : fields.columnOrder) columns.emplace_back(aqmColumnName(column));
+  settings.setTexts("columnOrderArray", columns);
+  result.settingsText = settings.json();
 
   if (fields.fileName.empty()) {
     result.outcome =

@@ -1,5 +1,6 @@
 #include "app/blast_name_prompt.h"
 
+#include "model/name_text.h"
 #include "model/utf8_text.h"
 
 namespace pelta {
@@ -19,9 +20,15 @@ std::optional<std::string> editBlastNamePopupAsync(UiPort& ui, const std::string
     const std::optional<FormAnswer> answer = ui.askForm(form);
     if (!answer) return std::nullopt;
     const std::string_view name = trimWhiteSpace(answer->text(kBlastNameFieldID));
-    if (!name.empty()) return std::string(name);
-    ui.showError("Invalid Blast Name",
-                 "Blast Name is required and cannot be empty or contain only spaces.", "Error");
+    if (name.empty()) {
+      ui.showError("Invalid Blast Name",
+                   "Blast Name is required and cannot be empty or contain only spaces.", "Error");
+      continue;
+    }
+    std::optional<std::string> problem = nameTextProblem(name, "blast name");
+    if (!problem) return std::string(name);
+    (*problem)[0] = 'T';  // a sentence in the dialog
+    ui.showError("Invalid Blast Name", *problem + ".", "Error");
   }
 }
 

@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "app/aqm_export.h"
+#include "app/drawing_files.h"
 #include "app/firing_playback.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
 #include "app/time_window_chart.h"
 #include "app/tool_context.h"
+#include "app/user_store.h"
 #include "formats/hole_csv.h"
 #include "model/number_text.h"
 
@@ -119,7 +121,7 @@ std::string reportBugAddress() {
 }
 
 Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
-    : ui_(ui), store_(store), clock_(std::move(clock)) {}
+    : ui_(ui), store_(store), designStore_(store, ui), clock_(std::move(clock)) {}
 
 void Controller::sizeSurface(int contentWidth, int contentHeight) {
   setSurfaceSize(state_.view, contentWidth, contentHeight);
@@ -132,15 +134,24 @@ void Controller::startUp(int contentWidth, int contentHeight) {
   ui_.showStartupNotice();
   ui_.applyTheme(state_.darkMode);
   ui_.requestRedraw();  // the plan view starts blank
+  if (storeProblem_) {
+    ui_.showError(std::string(kStoreUnavailableTitle), *storeProblem_, std::string(kErrorButton));
+  }
+  checkStoredData(*this);
 }
 
 void Controller::resize(int contentWidth, int contentHeight) {
   sizeSurface(contentWidth, contentHeight);
   timeChart(state_, ui_, ChartWidth::Standard, ChartFailure::Quiet);
+  // Each event puts the save off again: it runs once the size has settled.
+  ui_.startTimer(TimerKind::ResizeSave, kResizeSaveDelayMilliseconds);
   redraw();
 }
 
-void Controller::shutDown() {}
+void Controller::shutDown() {
+  ui_.stopTimer(TimerKind::ResizeSave);
+  designStore_.saveDesignToStore(state_);
+}
 
 void Controller::showModeSwitches(const std::array<bool, kModeSwitchCount>& before) {
   for (std::size_t i = 0; i < kModeSwitchCount; ++i) {
@@ -226,7 +237,7 @@ void Controller::moveSlider(SliderControl id, double value) {
       timeChart(state_, ui_, ChartWidth::Panel);
       break;
     case playSpeed:
-      s.playSpeed = value;
+      s.playSpeed = std::min(value, s.playSpeedMaximum);
       break;
   }
 }
@@ -254,6 +265,9 @@ void Controller::pressButton(ButtonControl id) {
       break;
     case ButtonControl::saveHoles:
       ui_.saveTextFile(holesFileName(now), convertPointsTo14ColumnCSV(state_.points));
+      break;
+    case ButtonControl::savePDW:
+      exportPDWFile(state_.drawings, ui_, now);
       break;
     case ButtonControl::saveAll:
       ui_.saveTextFile(allDataFileName(now), convertPointsToAllDataCSV(state_.points));
@@ -284,7 +298,7 @@ void Controller::pressButton(ButtonControl id) {
 
 void Controller::setDarkMode(bool dark) {
   state_.darkMode = dark;
-  store_.set("darkMode", dark ? "true" : "false");
+  writeUserStore(store_, ui_, "darkMode", dark ? "true" : "false", StoredData::Settings);
   ui_.applyTheme(dark);
   timeChart(state_, ui_);
   redraw();
@@ -316,6 +330,9 @@ void Controller::timerFired(TimerKind kind) {
       break;
     case TimerKind::Playback:
       playbackTick(state_, ui_);
+      break;
+    case TimerKind::ResizeSave:
+      designStore_.saveDesignIfChanged(state_);
       break;
   }
 }
@@ -487,7 +504,7 @@ void Controller::saveAQMPopup() {
     // The entries are remembered before they are checked.
     AQMConfirmation confirmation =
         confirmAQMExport(entered, state_.points, store_.get(kAQMSettingsKey));
-    store_.set(kAQMSettingsKey, confirmation.settingsText);
+    writeUserStore(store_, ui_, kAQMSettingsKey, confirmation.settingsText, StoredData::Settings);
     if (saveOrRefuse(confirmation.outcome)) return;
     shown = entered;
   }
@@ -534,8 +551,7 @@ std::string Controller::timeChartHoverText(std::size_t bar) const {
 }
 
 void Controller::play() {
-  refresh();
-  redraw();
+  refreshPoints(*this);
   startPlayback(state_, ui_);
 }
 
@@ -555,10 +571,12 @@ void Controller::zoomOut() {
 
 void Controller::resetZoom() {
   rememberView();
-  pelta::resetZoom(state_.view, state_.points, {});
+  pelta::resetZoom(state_.view, state_.points, state_.drawings);
   redraw();
 }
 
-void Controller::updateCentroids() { pelta::updateCentroids(state_.view, state_.points, {}); }
+void Controller::updateCentroids() {
+  pelta::updateCentroids(state_.view, state_.points, state_.drawings);
+}
 
 }  // namespace pelta

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/design_store.h"
 #include "app/export_dialog.h"
 #include "app/file_loading.h"
 #include "app/modes.h"
@@ -57,6 +58,7 @@ enum class ButtonControl {
   resetZoomButton,
   helpButton,
   saveHoles,
+  savePDW,
   saveAll,
   saveMeasures,
   reportBugButton,
@@ -87,6 +89,13 @@ class Controller {
   AppState& state() { return state_; }
   const AppState& state() const { return state_; }
   UiPort& ui() { return ui_; }
+  // The user's store, for the dialogs' settings (app/dialog_settings.h).
+  KeyValueStore& store() { return store_; }
+  // The design's saves and restore (app/design_store.h).
+  DesignStore& designStore() { return designStore_; }
+
+  // Why the user's store could not be opened; start-up tells the user once.
+  void setStoreProblem(std::string message) { storeProblem_ = std::move(message); }
 
   // The window: start-up in its order, resizes, shut-down. Sizes are the window's
   // content area in pixels.
@@ -168,6 +177,8 @@ class Controller {
 
   UiPort& ui_;
   KeyValueStore& store_;
+  DesignStore designStore_;
+  std::optional<std::string> storeProblem_;
   Clock clock_;
   AppState state_;
   std::vector<ViewState> viewHistory_;

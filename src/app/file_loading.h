@@ -11,7 +11,8 @@
 namespace pelta {
 
 // Reads the holes of a hole file's text into `points` (appending) and recomputes the
-// firing times of the whole list. Layouts without a blast name take `blastName`.
+// firing times of the whole list. Layouts without a blast name take `blastName`. For a
+// list without the state's refresh stages: loading leaves the times to the refresh.
 void parseCSV(HoleStore& points, std::string_view text, std::string_view blastName,
               const DiagnosticSink& diagnostics = writeDiagnosticToStderr);
 
@@ -20,18 +21,24 @@ void parseCSV(HoleStore& points, std::string_view text, std::string_view blastNa
 void recentreOnHoles(AppState& state);
 
 enum class LoadOutcome {
-  Loaded,        // the file was read (possibly adding nothing)
-  Cancelled,     // the blast-name prompt was cancelled: nothing was loaded
-  Failed,        // reading worked but the time refresh failed; the format error was shown
-  NotAHoleFile,  // a drawing file or an unknown ending: left to the caller
+  Loaded,       // the file was read (possibly adding nothing)
+  Cancelled,    // the blast-name prompt was cancelled: nothing was loaded
+  Failed,       // reading worked but the time refresh failed; the format error was shown
+  UnknownFile,  // a name ending the chooser does not read: nothing happened
 };
 
-// Loads one chosen file whose name says it is a hole file: the blast-name prompt
-// unless a line has 14 fields, the reader, the recentring, the time refresh and the
-// redraw. `bytes` are the raw file contents.
+// Reads one hole file into the state without timing it: the blast-name prompt unless
+// a line has 14 fields, the reader and the recentring. The next time refresh computes
+// the firing times, once for every file read before it (the batch command reads all
+// its files first). `bytes` are the raw file contents. Loaded or Cancelled.
+LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes);
+
+// Loads one chosen file whose name says it is a hole file: readHoleFile, the time
+// refresh (which times the holes once) and the redraw.
 LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes);
 
-// Dispatches a chosen file by the ending of its name.
+// Dispatches a chosen file by the ending of its name: hole files to loadHoleFile,
+// drawing files to loadDrawingFile.
 LoadOutcome handleFileUpload(AppState& state, UiPort& ui, std::string_view fileName,
                              std::string_view bytes);
 

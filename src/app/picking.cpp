@@ -15,8 +15,6 @@ double distanceTo(const BlastHole& hole, const PlanPoint& at) {
 
 double pickTolerance(double currentScale) { return std::clamp(20.0 / currentScale, 0.2, 1.5); }
 
-double drawingPickRadius(double currentScale) { return 10 / (currentScale / 2); }
-
 HoleRef getClickedHole(AppState& state, double clickX, double clickY) {
   const PlanPoint at = surfaceToWorld(state.view, clickX, clickY);
   const double tolerance = pickTolerance(state.view.currentScale);

@@ -4,15 +4,12 @@
 
 #include "app/app_state.h"
 #include "app/ui_port.h"
+#include "drawing/drawing_tools.h"  // drawingPickRadius, the reach of a drawing vertex pick
 
 namespace pelta {
 
 // The pick tolerance in metres: 20 screen pixels, never below 0.2 m nor above 1.5 m.
 double pickTolerance(double currentScale);
-
-// How near a drawing vertex must lie to be picked, in metres: 20 screen pixels at any
-// zoom.
-double drawingPickRadius(double currentScale);
 
 // Picks one hole at a pointer position (plan-view pixels): the first hole in list
 // order whose collar lies within the tolerance, not the nearest. Clears the single

@@ -1,6 +1,5 @@
 #include "app/plan_scene.h"
 
-#include "analysis/surface_triangles.h"
 #include "app/modes.h"
 
 namespace pelta {
@@ -47,11 +46,16 @@ PlanScene::PlanScene(const AppState& state, Parts parts)
   scene_.timingWindowHolesSelected = timingWindow_;
   scene_.contourLinesArray = state.contourLinesArray;
   scene_.directionArrows = state.directionArrows;
-  // The maps follow the current holes and times: their triangles are made afresh.
-  // (A surface kept on the store's collar revision belongs to the time refresh.)
+  scene_.drawings = &state.drawings;
+  if (state.drawingTools.selectedPoint) {
+    if (const DrawingVertex* picked = state.drawings.find(*state.drawingTools.selectedPoint)) {
+      scene_.pickedDrawingVertex = PlanPoint{picked->pointXLocation, picked->pointYLocation};
+    }
+  }
+  // The maps follow the current holes and times; their triangles are kept until the
+  // collars move, their values until the holes or times change.
   if (state.isShown(DisplayOption::display8A) || state.isShown(DisplayOption::display8B)) {
-    triangles_ = delaunayTriangles(state.points, AppState::maxEdgeLength);
-    scene_.surfaceTriangles = &triangles_;
+    scene_.surfaceMaps = &state.stages.surfaceMaps(state.points);
   }
   // The store keeps the tie sources until a name or tie changes; they are asked for
   // only while ties or their delays are shown.

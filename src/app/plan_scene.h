@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "analysis/surface_types.h"
 #include "app/app_state.h"
 #include "view/render_pass.h"
 
@@ -10,7 +9,7 @@ namespace pelta {
 
 // The render pass's input made from the state: the display options, the sliders, the
 // picks as the pass names them, the tie sources the hole store keeps, and, while the
-// slope or relief map is shown, the collar triangles of this pass. It keeps what the
+// slope or relief map is shown, the maps the refresh stages keep. It keeps what the
 // scene refers to, so it must live as long as the pass, with the state unchanged.
 class PlanScene {
  public:
@@ -27,7 +26,6 @@ class PlanScene {
  private:
   std::vector<HoleName> selected_;
   std::vector<HoleName> timingWindow_;
-  SurfaceTriangles triangles_;
   Scene scene_;
 };
 

@@ -1,7 +1,5 @@
 #include "app/time_window_chart.h"
 
-#include <variant>
-
 #include "view/theme.h"
 
 namespace pelta {
@@ -20,20 +18,23 @@ void showTimeChart(AppState& state, UiPort& ui) {
 }  // namespace
 
 void timeChart(AppState& state, UiPort& ui, ChartWidth width, ChartFailure failure) {
-  if (!state.holeTimes) return;
-  std::variant<TimeWindows, TimeWindows::Failure> built =
-      TimeWindows::build(state.points, *state.holeTimes, state.settings.timeRange);
-  if (const auto* cannot = std::get_if<TimeWindows::Failure>(&built)) {
+  if (!state.holeTimes || !ui.hasTimeChart()) return;
+  const std::size_t computedBefore = state.stages.computations().chartBins;
+  const std::optional<TimeChartBins>& bins = state.stages.chartBins(state);
+  if (!bins) {
     // Without holes the user is told (the dialog's second line covers it); a chart too
-    // long to draw is a failure of the computation, which leaves the last chart.
-    if (!cannot->noTimes) {
-      ui.writeDiagnostic("Error in timeChart: " + cannot->text);
+    // long to draw is a failure of the computation, told once, which leaves the last
+    // chart.
+    if (!state.holeTimes->empty()) {
+      if (state.stages.computations().chartBins != computedBefore) {
+        ui.writeDiagnostic("Error in timeChart: " + state.stages.chartBinsFailure());
+      }
     } else if (failure == ChartFailure::Shown) {
-      ui.showFileFormatError(cannot->text);
+      ui.showFileFormatError(state.stages.chartBinsFailure());
     }
     return;
   }
-  state.timeChart.emplace(std::move(std::get<TimeWindows>(built)));
+  state.timeChart.emplace(TimeWindows::build(state.points, *bins));
   state.timeChartWidth = width == ChartWidth::Panel ? state.rightPanelReferenceWidth - kPanelMargin
                                                     : kStandardChartWidth;
   showTimeChart(state, ui);

@@ -21,10 +21,10 @@ enum class ChartFailure { Shown, Quiet };
 
 // Builds the time chart afresh from the latest firing times and the time window, and
 // shows it with every bar "red" and no bar clicked. Does nothing before the first time
-// result. A result without times cannot be charted: the format error dialog says so
-// and the chart stays as it was; so it does, after a diagnostic line, when the chart
-// would need more than kMaxTimeWindows bars. The holes selected on the plan stay
-// selected.
+// result, or without a chart to show it (UiPort::hasTimeChart). A result without times cannot be
+// charted: the format error dialog says so and the chart stays as it was; so it does, after a
+// diagnostic line, when the chart would need more than kMaxChartBins bars. The holes selected on
+// the plan stay selected.
 void timeChart(AppState& state, UiPort& ui, ChartWidth width = ChartWidth::Standard,
                ChartFailure failure = ChartFailure::Shown);
 

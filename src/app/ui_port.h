@@ -13,9 +13,10 @@ namespace pelta {
 
 // The timers the core asks for.
 enum class TimerKind {
-  Press,     // 200 ms after a press over the plan view, a held button pans
-  Touch,     // the same for a touch
-  Playback,  // repeating: each period moves the firing playback on by one step
+  Press,       // 200 ms after a press over the plan view, a held button pans
+  Touch,       // the same for a touch
+  Playback,    // repeating: each period moves the firing playback on by one step
+  ResizeSave,  // once a resize has settled, the design is saved
 };
 
 inline constexpr std::string_view kQuestionFormID = "questionPopup";
@@ -43,6 +44,10 @@ class UiPort {
   virtual void showError(const std::string& title, const std::string& text,
                          const std::string& button) = 0;
 
+  // A modal warning with a warning icon, a title and an "Ok" button: part of a result
+  // was left out. Without dialogs nothing: the diagnostic line has said it.
+  virtual void showWarning(const std::string& /*title*/, const std::string& /*text*/) {}
+
   // The format error dialog shown when reading or timing a hole file failed.
   virtual void showFileFormatError(const std::string& failure) = 0;
 
@@ -54,7 +59,10 @@ class UiPort {
   // and caption. By default the whole plan is drawn again.
   virtual void requestPlaybackFrame() { requestRedraw(); }
 
-  // Shows the time chart's bars as the core built them; without a chart nothing.
+  // Whether there is a time chart to show: without one (the batch command) the chart
+  // is not built, and nothing is said of a chart that cannot be.
+  virtual bool hasTimeChart() const { return false; }
+  // Shows the time chart's bars as the core built them.
   virtual void showChart(const TimeChartModel& /*chart*/) {}
 
   // The start-up notice with its "Ok" button.
@@ -65,6 +73,7 @@ class UiPort {
   virtual void setSwitch(ModeSwitch /*id*/, bool /*on*/) {}
   virtual void setDisplayOption(DisplayOption /*id*/, bool /*on*/) {}
   virtual void setSliderValue(std::string_view /*control*/, double /*value*/) {}
+  virtual void setSliderMaximum(std::string_view /*control*/, double /*maximum*/) {}
   virtual void setCaption(std::string_view /*control*/, const std::string& /*text*/) {}
 
   // Applies the light or the dark theme to the window and the plan view.

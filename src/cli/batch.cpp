@@ -22,16 +22,20 @@
 #include "app/aqm_export.h"
 #include "app/blast_name_prompt.h"
 #include "app/controller.h"
+#include "app/drawing_files.h"
 #include "app/edit_list.h"
 #include "app/file_loading.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
+#include "cli/output_files.h"
 #include "cli/render_output.h"
+#include "formats/drawing_file.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
+#include "model/name_text.h"
 #include "model/number_text.h"
 #include "model/utf8_text.h"
-#include "timing/time_chart.h"
+#include "timing/time_chart_bins.h"
 #include "ui/collation.h"
 
 namespace pelta {
@@ -41,13 +45,15 @@ namespace {
 constexpr const char* kUsage =
     "Usage: pelta2d-cli [OPTIONS] FILE...\n"
     "\n"
-    "Loads each FILE in order as the window's file chooser does (.csv or .CSV hole files),\n"
-    "runs the time refresh once and writes the requested outputs. OUT \"-\" is standard output.\n"
+    "Loads each FILE in order as the window's file chooser does (.csv or .CSV hole files,\n"
+    ".pdw, .PDW, .txt or .TXT drawing files), runs the time refresh once and writes the\n"
+    "requested outputs. OUT \"-\" is standard output.\n"
     "\n"
     "  --blast NAME     blast name for hole files without a 14-field line (default BlastName0)\n"
     "  --holes OUT      the 14-column hole file\n"
     "  --all OUT        the all-data report\n"
     "  --measured OUT   the measured-data report\n"
+    "  --drawing OUT    the drawing file (.pdw) of every drawing loaded\n"
     "  --times OUT      one line per hole key: combinedHoleID,time (\"null\" when none)\n"
     "  --interval MS    contour interval in ms, a whole number from 5 to 1000 (default 100)\n"
     "  --first-movement M\n"
@@ -75,7 +81,8 @@ constexpr const char* kUsage =
     "                   (default display1; an empty list shows no labels)\n"
     "    --dark         the dark theme\n"
     "    --scale S      pixels per metre (default 5)\n"
-    "    --centre X,Y   world point at the middle (default: the mean of the collars)\n"
+    "    --centre X,Y   world point at the middle (default: where the last file loaded\n"
+    "                   put it: the mean of the collars, or of the drawing vertices)\n"
     "  --apply EDITS.json  after loading, apply a JSON array of edits in order, each as\n"
     "                   the window's tool does it; with it, no FILE is needed. Holes are\n"
     "                   named by KEY, blast name + \":::\" + hole ID (the first such hole):\n"
@@ -126,6 +133,7 @@ constexpr OptionSpec kOptions[] = {
     {"--dark", OptionKind::Flag},            {"--scale", OptionKind::Value},
     {"--centre", OptionKind::Value},         {"--apply", OptionKind::Value},
     {"--windows", OptionKind::Output},       {"--time-window", OptionKind::Value},
+    {"--drawing", OptionKind::Output},
 };
 
 // Settings of one output, which mean nothing without it.
@@ -215,6 +223,11 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (!options.help && options.files.empty() && !options.value("--apply")) {
     throw BatchError("no input files");
   }
+  std::vector<OutputFile> places;
+  for (const Output& output : options.outputs) places.push_back({output.option, output.path, {}});
+  if (const std::optional<std::string> shared = findSharedOutputPath(places)) {
+    throw BatchError(*shared);
+  }
   for (const auto& [setting, output] : kOutputSettings) {
     if (!options.value(setting) && !options.flag(setting)) continue;
     const bool requested = std::any_of(options.outputs.begin(), options.outputs.end(),
@@ -232,6 +245,9 @@ std::string blastNameOption(const Options& options) {
   if (!given) return std::string(kInitialBlastName);
   const std::string_view trimmed = trimWhiteSpace(*given);
   if (trimmed.empty()) throw BatchError("the blast name cannot be empty or contain only spaces");
+  if (std::optional<std::string> problem = nameTextProblem(trimmed, "blast name")) {
+    throw BatchError(*problem);
+  }
   return std::string(trimmed);
 }
 
@@ -304,10 +320,10 @@ std::string readFileBytes(const std::string& path) {
 }
 
 // Answers the blast-name question from the options. A refusal of the answer ends the
-// run instead of asking again.
+// run instead of asking again. Diagnostic lines go to the error stream.
 class BatchUi : public UiPort {
  public:
-  explicit BatchUi(std::string blastName) : blastName_(std::move(blastName)) {}
+  BatchUi(std::string blastName, std::ostream& err) : blastName_(std::move(blastName)), err_(err) {}
 
   std::optional<FormAnswer> askForm(const Form& form) override {
     // Only the blast-name prompt is reached from a batch run.
@@ -323,34 +339,31 @@ class BatchUi : public UiPort {
   }
   void showFileFormatError(const std::string& failure) override { failure_ = failure; }
   void requestRedraw() override {}
+  void writeDiagnostic(std::string_view line) override { err_ << line << '\n'; }
 
   const std::string& failure() const { return failure_; }
 
  private:
   std::string blastName_;
+  std::ostream& err_;
   bool refused_ = false;
   std::string failure_;
 };
 
 void loadFile(AppState& state, BatchUi& ui, const std::string& path) {
-  switch (fileKindForName(path)) {
-    case FileKind::Holes:
-      break;
-    case FileKind::Drawing:
-      throw BatchError("drawing files cannot be read by this version: " + path);
-    case FileKind::Other:
-      throw BatchError("unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt or .TXT): " + path);
+  const FileKind kind = fileKindForName(path);
+  if (kind == FileKind::Other) {
+    throw BatchError("unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt or .TXT): " + path);
   }
   const std::string bytes = readFileBytes(path);
-  switch (handleFileUpload(state, ui, path, bytes)) {
-    case LoadOutcome::Loaded:
-    case LoadOutcome::NotAHoleFile:
-      return;
-    case LoadOutcome::Cancelled:
-      throw BatchError("no blast name for " + path +
-                       (ui.failure().empty() ? "" : " (" + ui.failure() + ")"));
-    case LoadOutcome::Failed:
-      throw BatchError(path + ": " + ui.failure());
+  if (kind == FileKind::Drawing) {
+    loadDrawingFile(state, ui, bytes);
+    return;
+  }
+  // Read without timing: the run refreshes once, after its last file.
+  if (readHoleFile(state, ui, bytes) == LoadOutcome::Cancelled) {
+    throw BatchError("no blast name for " + path +
+                     (ui.failure().empty() ? "" : " (" + ui.failure() + ")"));
   }
 }
 
@@ -461,9 +474,18 @@ void appendNumberLine(std::string& text, std::initializer_list<double> values) {
   text.push_back('\n');
 }
 
+// The contours and arrows of a contour stage that declined are not written: the
+// output fails with the reason the stage gave.
+void requireContours(const AppState& state) {
+  if (const std::optional<std::string>& reason = state.stages.contoursDeclined()) {
+    throw BatchError(*reason);
+  }
+}
+
 // One line per segment, levels rising, each level's segments as they were made:
 // level,x1,y1,x2,y2.
 std::string contoursText(const AppState& state) {
+  requireContours(state);
   std::string text;
   for (std::size_t k = 0; k < state.contourLinesArray.size(); ++k) {
     const double level = static_cast<double>(k) * state.intervalAmount;
@@ -476,6 +498,7 @@ std::string contoursText(const AppState& state) {
 
 // One line per first-movement arrow: x1,y1,x2,y2 from its start to its point.
 std::string arrowsText(const AppState& state) {
+  requireContours(state);
   std::string text;
   for (const DirectionArrow& a : state.directionArrows) {
     appendNumberLine(text, {a.startX, a.startY, a.endX, a.endY});
@@ -487,14 +510,14 @@ std::string arrowsText(const AppState& state) {
 std::string windowsText(const AppState& state) {
   std::string text;
   if (!state.holeTimes) return text;
-  const auto built = TimeWindows::build(state.points, *state.holeTimes, state.settings.timeRange);
-  if (const auto* failure = std::get_if<TimeWindows::Failure>(&built)) {
-    if (failure->noTimes) return text;
-    throw BatchError("--windows: " + failure->text);
+  const std::optional<TimeChartBins>& bins = state.stages.chartBins(state);
+  if (!bins) {
+    if (state.holeTimes->empty()) return text;
+    throw BatchError("--windows: " + state.stages.chartBinsFailure());
   }
-  const TimeWindows& windows = std::get<TimeWindows>(built);
-  for (std::size_t k = 0; k < windows.size(); ++k) {
-    appendNumberLine(text, {windows.start(k), static_cast<double>(windows.count(k))});
+  for (std::size_t k = 0; k < bins->counts.size(); ++k) {
+    appendNumberLine(text, {static_cast<double>(k) * bins->windowMilliseconds,
+                            static_cast<double>(bins->counts[k])});
   }
   return text;
 }
@@ -504,6 +527,7 @@ std::string outputText(const AppState& state, const Options& options, const std:
   if (option == "--holes") return convertPointsTo14ColumnCSV(state.points);
   if (option == "--all") return convertPointsToAllDataCSV(state.points);
   if (option == "--measured") return convertPointsToActualDataCSV(state.points);
+  if (option == "--drawing") return drawingStoreText(state.drawings);
   if (option == "--times") return timesText(state);
   if (option == "--aqm") return aqmText(state, options);
   if (option == "--iredes") return iredesText(state, options);
@@ -518,20 +542,6 @@ std::string outputText(const AppState& state, const Options& options, const std:
   throw BatchError("unknown option: " + option);
 }
 
-void writeOutput(const std::string& path, const std::string& text, std::ostream& out) {
-  if (path == "-") {
-    out << text;
-    out.flush();
-    if (!out) throw BatchError("cannot write to standard output");
-    return;
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw BatchError("cannot write " + path + ": " + std::strerror(errno));
-  file << text;
-  file.close();
-  if (!file) throw BatchError("cannot write " + path);
-}
-
 }  // namespace
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -541,7 +551,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       out << kUsage;
       return 0;
     }
-    BatchUi ui(blastNameOption(options));
+    BatchUi ui(blastNameOption(options), err);
     MemoryKeyValueStore store;
     Controller controller(ui, store);
     AppState& state = controller.state();
@@ -552,6 +562,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const std::optional<std::string> path = options.value("--apply")) {
       edits = readFileBytes(*path);
     }
+    // The files are read one after another and timed once, after the last.
     for (const std::string& path : options.files) loadFile(state, ui, path);
     if (edits) {
       if (const std::optional<std::string> refused =
@@ -559,19 +570,22 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         throw BatchError(*refused);
       }
     }
+    // The outputs show the design as the window does after a refresh; stages whose
+    // inputs the edits left alone are not computed again.
     if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
       throw BatchError(*failure);
     }
     // After loading, which centres the view on the holes.
     applyRenderSettings(render, state);
     // Build every output before writing any, so that a failure writes nothing.
-    std::vector<std::string> texts;
-    texts.reserve(options.outputs.size());
+    std::vector<OutputFile> files;
+    files.reserve(options.outputs.size());
     for (const Output& output : options.outputs) {
-      texts.push_back(outputText(state, options, output.option));
+      files.push_back({output.option, output.path, outputText(state, options, output.option)});
     }
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      writeOutput(options.outputs[i].path, texts[i], out);
+    if (const std::optional<std::string> failure = writeOutputFiles(files, out)) {
+      throw BatchError(*failure);
+    }
     return 0;
   } catch (const BatchError& e) {
     err << "pelta2d-cli: " << e.what() << '\n';

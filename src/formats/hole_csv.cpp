@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/stored_text.h"
 #include "formats/text_lines.h"
+#include "model/large_block_allocator.h"
 #include "model/number_text.h"
 #include "model/time_stamp.h"
+#include "model/utf8_text.h"
 
 namespace pelta {
 
@@ -127,16 +130,17 @@ void appendNumberField(std::string& out, double value) {
   appendNumberText(out, value);
 }
 
-void appendTextAfterComma(std::string& out, std::string_view text) {
-  out.push_back(',');
-  appendCsvTextField(out, text);
-}
-
-// The first 14 columns shared by the hole file and the all-data report.
-void appendHoleColumns(std::string& out, const BlastHole& h) {
-  appendCsvTextField(out, h.entityName);
-  appendTextAfterComma(out, h.entityType);
-  appendTextAfterComma(out, h.holeID);
+// The first 14 columns shared by the hole files and the stored hole list. Text fields
+// go through `text(out, field)`, which decides how a comma or line break is written.
+template <typename AppendText>
+void appendHoleColumns(std::string& out, const BlastHole& h, AppendText&& text) {
+  const auto textAfterComma = [&](std::string_view field) {
+    out.push_back(',');
+    text(out, field);
+  };
+  text(out, h.entityName);
+  textAfterComma(h.entityType);
+  textAfterComma(h.holeID);
   appendNumberField(out, h.startXLocation);
   appendNumberField(out, h.startYLocation);
   appendNumberField(out, h.startZLocation);
@@ -144,20 +148,25 @@ void appendHoleColumns(std::string& out, const BlastHole& h) {
   appendNumberField(out, h.endYLocation);
   appendNumberField(out, h.endZLocation);
   appendNumberField(out, h.holeDiameter);
-  appendTextAfterComma(out, h.holeType);
-  appendTextAfterComma(out, h.fromHoleID);
+  textAfterComma(h.holeType);
+  textAfterComma(h.fromHoleID);
   out.push_back(',');
   appendIntegerText(out, h.timingDelayMilliseconds);
-  appendTextAfterComma(out, h.colourHexDecimal);
+  textAfterComma(h.colourHexDecimal);
 }
 
-void appendMeasurementColumns(std::string& out, const BlastHole& h) {
+template <typename AppendText>
+void appendMeasurementColumns(std::string& out, const BlastHole& h, AppendText&& text) {
+  const auto textAfterComma = [&](std::string_view field) {
+    out.push_back(',');
+    text(out, field);
+  };
   appendNumberField(out, h.measuredLength);
-  appendTextAfterComma(out, h.measuredLengthTimeStamp);
+  textAfterComma(h.measuredLengthTimeStamp);
   appendNumberField(out, h.measuredMass);
-  appendTextAfterComma(out, h.measuredMassTimeStamp);
-  appendTextAfterComma(out, h.measuredComment);
-  appendTextAfterComma(out, h.measuredCommentTimeStamp);
+  textAfterComma(h.measuredMassTimeStamp);
+  textAfterComma(h.measuredComment);
+  textAfterComma(h.measuredCommentTimeStamp);
 }
 
 }  // namespace
@@ -179,6 +188,12 @@ void appendCsvTextField(std::string& out, std::string_view text) {
 }
 
 std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points) {
+  // A byte order mark where files were joined, or a carriage return inside a field,
+  // would stay in a blast name, an ID or a key and not come back the same from the
+  // written file; they are dropped wherever they stand.
+  if (const std::optional<std::string> clean = withoutByteOrderMarksAndCarriageReturns(text)) {
+    return readHoleCSV(*clean, blastName, points);
+  }
   const std::size_t before = points.size();
   // Room for one hole a line, but never more than a realistic line length allows, so
   // that a large file of junk cannot reserve a huge list.
@@ -222,7 +237,7 @@ std::string convertPointsTo14ColumnCSV(const HoleList& points) {
   std::string out;
   out.reserve(points.size() * 120);
   for (const BlastHole& h : points) {
-    appendHoleColumns(out, h);
+    appendHoleColumns(out, h, appendCsvTextField);
     out.push_back('\n');
   }
   return out;
@@ -237,7 +252,7 @@ std::string convertPointsToAllDataCSV(const HoleList& points) {
       "measuredComment,measuredCommentTimeStamp\n";
   out.reserve(out.size() + points.size() * 220);
   for (const BlastHole& h : points) {
-    appendHoleColumns(out, h);
+    appendHoleColumns(out, h, appendCsvTextField);
     appendNumberField(out, h.holeLengthCalculated);
     appendNumberField(out, h.holeAngle);
     appendNumberField(out, h.holeBearing);
@@ -247,7 +262,7 @@ std::string convertPointsToAllDataCSV(const HoleList& points) {
     } else {
       out += "null";
     }
-    appendMeasurementColumns(out, h);
+    appendMeasurementColumns(out, h, appendCsvTextField);
     out.push_back('\n');
   }
   return out;
@@ -260,12 +275,66 @@ std::string convertPointsToActualDataCSV(const HoleList& points) {
   out.reserve(out.size() + points.size() * 100);
   for (const BlastHole& h : points) {
     appendCsvTextField(out, h.entityName);
-    appendTextAfterComma(out, h.entityType);
-    appendTextAfterComma(out, h.holeID);
-    appendMeasurementColumns(out, h);
+    out.push_back(',');
+    appendCsvTextField(out, h.entityType);
+    out.push_back(',');
+    appendCsvTextField(out, h.holeID);
+    appendMeasurementColumns(out, h, appendCsvTextField);
     out.push_back('\n');
   }
   return out;
+}
+
+namespace {
+
+// More than the stored hole list text takes: the text fields, escaped, and the longest
+// number texts.
+std::size_t storeTextBound(const HoleList& points) {
+  constexpr std::size_t kNumbersAndCommas = 10 * 26 + 20;
+  std::size_t bytes = 0;
+  for (const BlastHole& h : points) {
+    bytes += kNumbersAndCommas +
+             2 * (h.entityName.size() + h.entityType.size() + h.holeID.size() + h.holeType.size() +
+                  h.fromHoleID.size() + h.colourHexDecimal.size() +
+                  h.measuredLengthTimeStamp.size() + h.measuredMassTimeStamp.size() +
+                  h.measuredComment.size() + h.measuredCommentTimeStamp.size());
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string holeListStoreText(const HoleList& points) {
+  return makeStoreText([&points](std::string& out, StoreTextFields& fields) {
+    reserveLargeText(out, out.size() + storeTextBound(points));
+    const auto text = [&fields](std::string& to, std::string_view field) {
+      fields.append(to, field);
+    };
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (i > 0) out.push_back('\n');
+      appendHoleColumns(out, points[i], text);
+      appendMeasurementColumns(out, points[i], text);
+      out.push_back('\n');
+    }
+  });
+}
+
+std::size_t readHoleListStoreText(std::string_view text, HoleList& points) {
+  const StoreTextRows stored = storeTextRows(text);
+  const std::size_t before = points.size();
+  const std::size_t read = readHoleCSV(stored.rows, "", points);
+  if (stored.escaped) {
+    for (std::size_t i = before; i < points.size(); ++i) {
+      BlastHole& h = points[i];
+      for (CompactString* field :
+           {&h.entityName, &h.holeID, &h.holeType, &h.fromHoleID, &h.colourHexDecimal,
+            &h.measuredLengthTimeStamp, &h.measuredMassTimeStamp, &h.measuredComment,
+            &h.measuredCommentTimeStamp}) {
+        unescapeStoreField(*field);
+      }
+    }
+  }
+  return read;
 }
 
 std::string holesFileName(std::chrono::system_clock::time_point when) {

@@ -13,7 +13,9 @@ namespace pelta {
 // returns how many were appended. Lines of 20, 14, 12, 9, 7 or 4 comma-separated
 // fields are read; every other line, and every line whose coordinates (or delay)
 // are not numbers, is skipped without a message. Layouts without a blast name of
-// their own take `blastName`. Firing times are not computed here.
+// their own take `blastName`. Every byte order mark (U+FEFF) and every carriage
+// return is dropped first, so a file written from the holes reads back to the same
+// holes. Firing times are not computed here.
 std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points);
 
 // True when at least one line of the text has exactly `fieldCount` comma-separated fields.
@@ -25,6 +27,17 @@ std::string convertPointsTo14ColumnCSV(const HoleList& points);
 std::string convertPointsToAllDataCSV(const HoleList& points);
 // The 9-column measured-data report, with a header line.
 std::string convertPointsToActualDataCSV(const HoleList& points);
+
+// The hole list as the user's store keeps it under "peltaDataPoints": one 20-field
+// record per hole in list order (the 14 columns of the hole file, then the six
+// measurement fields), a blank line between records and a line feed after the last;
+// the empty text for an empty list. Text fields holding a comma or line break are
+// escaped as formats/stored_text.h describes.
+std::string holeListStoreText(const HoleList& points);
+// Appends the holes of a stored hole list text, read as readHoleCSV reads a file
+// (with no blast name of the caller's), and undoes the escaping of its text fields.
+// Returns how many were appended. Firing times are not computed here.
+std::size_t readHoleListStoreText(std::string_view text, HoleList& points);
 
 std::string holesFileName(std::chrono::system_clock::time_point when);
 std::string allDataFileName(std::chrono::system_clock::time_point when);

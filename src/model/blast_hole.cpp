@@ -41,8 +41,10 @@ std::optional<std::size_t> findHoleIndex(const HoleList& points, std::string_vie
 }
 
 HoleGeometry calculateHoleGeometry(const Point3& collar, const Point3& toe) {
-  const double dx = toe.x - collar.x;
-  const double dy = toe.y - collar.y;
+  // Adding 0 turns a negative zero into zero: the files write both as 0, and a
+  // vertical hole must keep its bearing when read back (atan2(0, -0) is 180 degrees).
+  const double dx = toe.x - collar.x + 0.0;
+  const double dy = toe.y - collar.y + 0.0;
   const double dz = toe.z - collar.z;
   HoleGeometry g;
   g.holeLengthCalculated = std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -49,4 +49,17 @@ void freeLargeBlock(void* block, std::size_t bytes) noexcept {
   ::operator delete(block);
 }
 
+void reserveLargeText(std::string& text, std::size_t bytes) {
+  if (bytes <= text.capacity()) return;
+  text.reserve(bytes);
+#if defined(__linux__)
+  if (text.capacity() < kMappedFrom) return;
+  // Only whole huge pages inside the buffer can be backed by huge pages.
+  const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+  const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+  const std::uintptr_t last = (start + text.capacity()) / kHugePage * kHugePage;
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
 }  // namespace pelta

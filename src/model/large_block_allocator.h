@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <string>
 
 namespace pelta {
 
@@ -12,6 +13,11 @@ namespace pelta {
 // blocks come from the usual heap.
 void* allocateLargeBlock(std::size_t bytes);
 void freeLargeBlock(void* block, std::size_t bytes) noexcept;
+
+// Reserves room for at least `bytes` in a text that will grow large (a whole design
+// written out or read back) and asks for huge pages for it where the system offers
+// them, for the same reason.
+void reserveLargeText(std::string& text, std::size_t bytes);
 
 template <typename T>
 struct LargeBlockAllocator {

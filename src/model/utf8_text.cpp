@@ -1,5 +1,7 @@
 #include "model/utf8_text.h"
 
+#include <cstring>
+
 namespace pelta {
 
 namespace {
@@ -69,8 +71,45 @@ Utf8Character readUtf8Character(std::string_view text, std::size_t index) {
   return {codePoint, static_cast<std::size_t>(n)};
 }
 
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Where the next byte order mark or carriage return starts, or the text's size.
+std::size_t nextMarkOrReturn(std::string_view text, std::size_t from) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const auto* cr = static_cast<const char*>(std::memchr(begin + from, '\r', text.size() - from));
+  const char* limit = cr ? cr : end;
+  for (const char* p = begin + from; p < limit; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '\xEF', static_cast<std::size_t>(limit - p)));
+    if (p == nullptr) break;
+    if (text.substr(static_cast<std::size_t>(p - begin), 3) == kByteOrderMark) {
+      return static_cast<std::size_t>(p - begin);
+    }
+  }
+  return static_cast<std::size_t>(limit - begin);
+}
+
+}  // namespace
+
+std::optional<std::string> withoutByteOrderMarksAndCarriageReturns(std::string_view text) {
+  std::size_t at = nextMarkOrReturn(text, 0);
+  if (at == text.size()) return std::nullopt;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t clean = 0;  // start of the run of bytes not yet copied
+  while (at < text.size()) {
+    out.append(text, clean, at - clean);
+    clean = at + (text[at] == '\r' ? 1 : kByteOrderMark.size());
+    at = nextMarkOrReturn(text, clean);
+  }
+  out.append(text, clean, text.size() - clean);
+  return out;
+}
+
 std::string decodeUtf8Text(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   std::string out;
   out.reserve(bytes.size());
   std::size_t clean = 0;  // start of the run of bytes not yet copied

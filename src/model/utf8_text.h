@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@ namespace pelta {
 // mark is dropped and every ill-formed sequence becomes U+FFFD, so everything the
 // program holds afterwards is valid UTF-8.
 std::string decodeUtf8Text(std::string_view bytes);
+
+// The text without any byte order mark (U+FEFF, also where files were joined) and
+// without any carriage return, or nothing when it holds neither. Neither is part of
+// what a hole file means, and neither can be written back where it stood.
+std::optional<std::string> withoutByteOrderMarksAndCarriageReturns(std::string_view text);
 
 // One character read from UTF-8 text: its code point and the number of bytes it
 // takes. An ill-formed sequence reads as U+FFFD over its longest ill-formed prefix,

@@ -56,6 +56,17 @@ bool isOwnSource(const BlastHole& hole) {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFU;
 
+// How the tie-by-tie walk ended.
+enum class WalkOutcome {
+  Done,
+  OutOfRange,  // a time does not fit in 64 bits
+  TooLong,     // more ties followed than the allowance
+};
+
+// Ties the tie-by-tie walk may follow beyond twice the number of ties. With one record
+// per key it follows each tie at most once; only repeated keys make it go further.
+constexpr std::size_t kWalkAllowance = 65'536;
+
 // Asks for the cache lines of a record that hold its names, its tie and its delay.
 void prefetchRecordStart(const BlastHole& hole) {
   const auto* record = reinterpret_cast<const char*>(&hole);
@@ -108,7 +119,8 @@ class TimingRun {
   }
 
   void build(const DiagnosticSink& diagnostics);
-  bool timeStartHoles(std::string& failure);
+  WalkOutcome timeStartHoles(std::string& failure);
+  bool timeByEarliestArrival(std::string& failure);
   HoleTimes result();
 
  private:
@@ -190,7 +202,10 @@ class TimingRun {
   void addConnector(std::uint32_t source, std::uint32_t target, std::int64_t delay,
                     bool repeatedKey);
   void indexConnectorsBySource();
-  bool updateSurfaceTimes(std::uint32_t start, std::int64_t time, std::string& failure);
+  WalkOutcome updateSurfaceTimes(std::uint32_t start, std::int64_t time, std::string& failure);
+  void leavePath();
+  bool arriveAlong(const Connector& c, std::int64_t time, std::int64_t& arrival,
+                   std::string& failure) const;
 
   template <typename T>
   using Array = std::vector<T>;
@@ -208,6 +223,7 @@ class TimingRun {
   std::vector<std::uint32_t> startNodes_;        // their key's node, or kNone
   std::unordered_map<std::uint64_t, std::uint32_t> repeatedPairs_;
   std::vector<Frame> stack_;
+  std::size_t steps_ = 0;  // ties followed by the walk so far
   std::string scratch_;
   std::uint32_t recentKeys_[kRecentKeys] = {kNone, kNone, kNone, kNone};
 };
@@ -316,9 +332,24 @@ void TimingRun::indexConnectorsBySource() {
   }
 }
 
+bool TimingRun::arriveAlong(const Connector& c, std::int64_t time, std::int64_t& arrival,
+                            std::string& failure) const {
+  if (!__builtin_add_overflow(time, c.delay, &arrival)) return true;
+  failure = "the firing time of " + std::string(nodeText(c.target)) + " is out of range";
+  return false;
+}
+
+void TimingRun::leavePath() {
+  for (const Frame& f : stack_) states_[f.node].onPath = false;
+  stack_.clear();
+}
+
 // Passes `time`, the firing time of `start`, on along every tie out of it, depth
-// first, never visiting a key twice on one path.
-bool TimingRun::updateSurfaceTimes(std::uint32_t start, std::int64_t time, std::string& failure) {
+// first, never visiting a key twice on one path. Gives up once the whole walk has
+// followed more ties than its allowance.
+WalkOutcome TimingRun::updateSurfaceTimes(std::uint32_t start, std::int64_t time,
+                                          std::string& failure) {
+  const std::size_t allowance = 2 * connectors_.size() + kWalkAllowance;
   stack_.clear();
   stack_.push_back({start, states_[start].edgeBegin, time});
   states_[start].onPath = true;
@@ -329,15 +360,21 @@ bool TimingRun::updateSurfaceTimes(std::uint32_t start, std::int64_t time, std::
       stack_.pop_back();
       continue;
     }
-    Connector& c = connectors_[edges_[frame.nextEdge++]];
-    std::int64_t arrival = 0;
-    if (__builtin_add_overflow(frame.time, c.delay, &arrival)) {
-      failure = "the firing time of " + std::string(nodeText(c.target)) + " is out of range";
-      for (const Frame& f : stack_) states_[f.node].onPath = false;
-      return false;
+    if (++steps_ > allowance) {
+      leavePath();
+      return WalkOutcome::TooLong;
     }
+    Connector& c = connectors_[edges_[frame.nextEdge++]];
     NodeState& target = states_[c.target];
-    if (!target.onPath && (arrival < c.time || c.time == 0)) {
+    // A tie back into the path, such as a start hole's tie from itself, is not
+    // followed, so its arrival is never worked out.
+    if (target.onPath) continue;
+    std::int64_t arrival = 0;
+    if (!arriveAlong(c, frame.time, arrival, failure)) {
+      leavePath();
+      return WalkOutcome::OutOfRange;
+    }
+    if (arrival < c.time || c.time == 0) {
       c.time = arrival;
       target.time = arrival;
       target.hasTime = true;
@@ -345,10 +382,10 @@ bool TimingRun::updateSurfaceTimes(std::uint32_t start, std::int64_t time, std::
       stack_.push_back({c.target, target.edgeBegin, arrival});
     }
   }
-  return true;
+  return WalkOutcome::Done;
 }
 
-bool TimingRun::timeStartHoles(std::string& failure) {
+WalkOutcome TimingRun::timeStartHoles(std::string& failure) {
   for (std::size_t s = 0; s < startHoles_.size(); ++s) {
     const std::uint32_t node = startNodes_[s];
     if (node == kNone) continue;  // no hole has this key and no tie leaves it
@@ -358,7 +395,73 @@ bool TimingRun::timeStartHoles(std::string& failure) {
       n.time = delay;
       n.hasTime = true;
     }
-    if (!updateSurfaceTimes(node, delay, failure)) return false;
+    const WalkOutcome outcome = updateSurfaceTimes(node, delay, failure);
+    if (outcome != WalkOutcome::Done) return outcome;
+  }
+  return WalkOutcome::Done;
+}
+
+// Every key's earliest arrival: the smallest start delay plus tie delays over the
+// chains of ties from the start holes. A depth-first walk from the start holes (in
+// list order, ties in the order of their targets) puts the keys in an order in which
+// every tie runs forward, except the ties it finds leading back into a key on its
+// current chain: those close a loop and are left out. One pass in that order then
+// settles every key.
+bool TimingRun::timeByEarliestArrival(std::string& failure) {
+  enum : std::uint8_t { kUnseen, kOnChain, kFinished };
+  std::vector<std::uint8_t> mark(states_.size(), kUnseen);
+  std::vector<std::uint8_t> closesLoop(edges_.size(), 0);
+  std::vector<std::uint32_t> finished;
+  finished.reserve(states_.size());
+  for (NodeState& n : states_) n.hasTime = false;
+
+  for (const std::uint32_t root : startNodes_) {
+    if (root == kNone || mark[root] != kUnseen) continue;
+    stack_.clear();
+    stack_.push_back({root, states_[root].edgeBegin, 0});
+    mark[root] = kOnChain;
+    while (!stack_.empty()) {
+      Frame& frame = stack_.back();
+      if (frame.nextEdge == states_[frame.node].edgeEnd) {
+        mark[frame.node] = kFinished;
+        finished.push_back(frame.node);
+        stack_.pop_back();
+        continue;
+      }
+      const std::uint32_t edge = frame.nextEdge++;
+      const std::uint32_t target = connectors_[edges_[edge]].target;
+      if (mark[target] == kOnChain) {
+        closesLoop[edge] = 1;
+      } else if (mark[target] == kUnseen) {
+        mark[target] = kOnChain;
+        stack_.push_back({target, states_[target].edgeBegin, 0});
+      }
+    }
+  }
+
+  for (std::size_t s = 0; s < startHoles_.size(); ++s) {
+    if (startNodes_[s] == kNone) continue;
+    const std::int64_t delay = points_[startHoles_[s]].timingDelayMilliseconds;
+    NodeState& n = states_[startNodes_[s]];
+    if (!n.hasTime || delay < n.time) {
+      n.time = delay;
+      n.hasTime = true;
+    }
+  }
+  for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
+    const NodeState& from = states_[*it];
+    if (!from.hasTime) continue;
+    for (std::uint32_t edge = from.edgeBegin; edge < from.edgeEnd; ++edge) {
+      if (closesLoop[edge]) continue;
+      const Connector& c = connectors_[edges_[edge]];
+      std::int64_t arrival = 0;
+      if (!arriveAlong(c, from.time, arrival, failure)) return false;
+      NodeState& target = states_[c.target];
+      if (!target.hasTime || arrival < target.time) {
+        target.time = arrival;
+        target.hasTime = true;
+      }
+    }
   }
   return true;
 }
@@ -383,7 +486,11 @@ std::optional<HoleTimes> calculateTimes(HoleList& points, const DiagnosticSink& 
   TimingRun run(points);
   run.build(diagnostics);
   std::string failure;
-  if (!run.timeStartHoles(failure)) {
+  WalkOutcome outcome = run.timeStartHoles(failure);
+  if (outcome == WalkOutcome::TooLong) {
+    outcome = run.timeByEarliestArrival(failure) ? WalkOutcome::Done : WalkOutcome::OutOfRange;
+  }
+  if (outcome == WalkOutcome::OutOfRange) {
     if (diagnostics) diagnostics("Error in calculateTimes: " + failure);
     return std::nullopt;
   }

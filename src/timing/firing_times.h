@@ -97,9 +97,16 @@ class HoleTimes {
 // an "Invalid point data:" diagnostic. Returns nothing, after an "Error in
 // calculateTimes:" diagnostic, when a time does not fit in 64 bits.
 //
-// Runs in time linear in the number of holes and ties: ties are indexed by source in
-// the order of their target holes, and the depth-first walk uses its own stack, so
-// chains as long as the hole list are fine.
+// The times come from a walk tie by tie, depth first from each start hole in list
+// order, that passes a time on wherever it improves the arrival along a tie and never
+// goes round a loop. With one record per key every tie is followed at most once. Keys
+// that occur more than once can make that walk follow the same ties again and again,
+// exponentially often in the worst case; when it has followed more than twice the
+// number of distinct ties plus 65,536, it is dropped and every key takes its earliest
+// arrival instead: the smallest start delay plus tie delays over the chains of ties
+// from the start holes, leaving out each tie that a depth-first walk from the start
+// holes finds leading back into its current chain. Either way the run takes time
+// linear in the number of holes and ties.
 std::optional<HoleTimes> calculateTimes(
     HoleList& points, const DiagnosticSink& diagnostics = writeDiagnosticToStderr);
 

@@ -25,30 +25,16 @@ bool hasWrittenTime(const HoleStore& points, std::size_t position) {
   return writtenTime(points[position], points.keyIndex(), position);
 }
 
-std::variant<TimeWindows, TimeWindows::Failure> TimeWindows::build(const HoleStore& points,
-                                                                   const HoleTimes& holeTimes,
-                                                                   int windowMilliseconds) {
-  const std::optional<std::int64_t> latest = latestHoleTime(holeTimes);
-  if (!latest) return Failure{true, "the time chart has no hole times to count"};
-  const std::int64_t w = std::max(1, windowMilliseconds);
-  // Bars start at 0: a result whose times all lie before 0 has none.
-  const std::int64_t bars = *latest < 0 ? 0 : *latest / w + 1;
-  if (static_cast<std::uint64_t>(bars) > kMaxTimeWindows) {
-    return Failure{false, "the time chart would need " + std::to_string(bars) + " bars of " +
-                              std::to_string(w) + " ms"};
-  }
+TimeWindows TimeWindows::build(const HoleStore& points, const TimeChartBins& bins) {
+  const std::int64_t w = bins.windowMilliseconds;
+  const auto bars = static_cast<std::int64_t>(bins.counts.size());
   const auto barOf = [&](std::int64_t time) -> std::size_t {
     return time < 0 || time / w >= bars ? SIZE_MAX : static_cast<std::size_t>(time / w);
   };
 
   TimeWindows windows;
-  windows.windowMilliseconds_ = static_cast<int>(w);
-  windows.counts_.assign(static_cast<std::size_t>(bars), 0);
-  for (const HoleTime pair : holeTimes) {
-    if (const std::size_t bar = barOf(pair.time.value_or(0)); bar != SIZE_MAX) {
-      ++windows.counts_[bar];
-    }
-  }
+  windows.windowMilliseconds_ = bins.windowMilliseconds;
+  windows.counts_.assign(bins.counts.begin(), bins.counts.end());
 
   // The holes, bar by bar in list order: count them per bar first, then place them.
   const HoleKeyIndex& index = points.keyIndex();

@@ -5,11 +5,11 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "model/hole_store.h"
 #include "timing/firing_times.h"
+#include "timing/time_chart_bins.h"
 #include "timing/time_chart_model.h"
 
 namespace pelta {
@@ -24,13 +24,8 @@ std::optional<std::int64_t> latestHoleTime(const HoleTimes& holeTimes);
 // result stands behind.
 bool hasWrittenTime(const HoleStore& points, std::size_t position);
 
-// More bars than this are not drawn: a chart of a million one-millisecond windows
-// already spans a quarter of an hour of firing.
-inline constexpr std::size_t kMaxTimeWindows = 1'000'000;
-
-// The time windows of a firing sequence: bar k counts the times t with
-// k * w <= t < (k + 1) * w, for k from 0 to the window of the latest time. Times
-// below 0 fall in no window; a missing time counts as 0.
+// The time windows of a firing sequence (the counts of its TimeChartBins), each with
+// the holes of the list firing in it.
 class TimeWindows {
  public:
   int windowMilliseconds() const { return windowMilliseconds_; }
@@ -45,18 +40,9 @@ class TimeWindows {
                                                        offsets_[bar + 1] - offsets_[bar]);
   }
 
-  // Why a chart cannot be built.
-  struct Failure {
-    bool noTimes;  // the result holds no time at all (no holes); else too many bars
-    std::string text;
-  };
-
-  // The windows of width `windowMilliseconds` of a result and of the holes whose times
-  // it wrote; the failure when the result holds no time to count or would need more
-  // than kMaxTimeWindows bars.
-  static std::variant<TimeWindows, Failure> build(const HoleStore& points,
-                                                  const HoleTimes& holeTimes,
-                                                  int windowMilliseconds);
+  // The windows of these bins, with the holes whose times the result behind them
+  // wrote.
+  static TimeWindows build(const HoleStore& points, const TimeChartBins& bins);
 
  private:
   int windowMilliseconds_ = 8;

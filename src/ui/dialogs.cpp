@@ -86,12 +86,14 @@ void DarkDialog::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
 }
 
-void showErrorDialog(QWidget* parent, const QString& title, const QString& text,
-                     const QString& button) {
+namespace {
+
+void showMessageDialog(QWidget* parent, QStyle::StandardPixmap iconKind, const QString& title,
+                       const QString& text, const QString& button) {
   DarkDialog dialog(parent, title);
   auto* row = new QHBoxLayout;
   auto* icon = new QLabel(&dialog);
-  icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(40, 40));
+  icon->setPixmap(dialog.style()->standardIcon(iconKind).pixmap(40, 40));
   auto* message = new QLabel(text, &dialog);
   message->setWordWrap(true);
   row->addWidget(icon, 0, Qt::AlignTop);
@@ -99,6 +101,17 @@ void showErrorDialog(QWidget* parent, const QString& title, const QString& text,
   dialog.content()->addLayout(row);
   dialog.addButtons(button, {});
   dialog.exec();
+}
+
+}  // namespace
+
+void showErrorDialog(QWidget* parent, const QString& title, const QString& text,
+                     const QString& button) {
+  showMessageDialog(parent, QStyle::SP_MessageBoxCritical, title, text, button);
+}
+
+void showWarningDialog(QWidget* parent, const QString& title, const QString& text) {
+  showMessageDialog(parent, QStyle::SP_MessageBoxWarning, title, text, "Ok");
 }
 
 void showFileFormatDialog(QWidget* parent, const QString& failure) {

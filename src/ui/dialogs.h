@@ -33,6 +33,9 @@ class DarkDialog : public QDialog {
 void showErrorDialog(QWidget* parent, const QString& title, const QString& text,
                      const QString& button);
 
+// A modal warning with a warning icon and an "Ok" button.
+void showWarningDialog(QWidget* parent, const QString& title, const QString& text);
+
 // The format error dialog of file loading.
 void showFileFormatDialog(QWidget* parent, const QString& failure);
 

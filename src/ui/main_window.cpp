@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "app/plan_scene.h"
+#include "app/user_store.h"
 #include "ui/collation.h"
 #include "ui/colour_picker.h"
 #include "ui/dialogs.h"
@@ -90,19 +91,19 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent) {
 
 MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
     : QMainWindow(parent), store_(std::move(store)) {
+  std::optional<std::string> storeProblem;
   if (!store_) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
-    try {
-      store_ = std::make_unique<SqliteKeyValueStore>(
-          QDir(folder).filePath("pelta2d.sqlite").toStdString());
-    } catch (const std::exception& e) {
-      // The program still runs; the theme is then not kept for the next start.
-      writeDiagnostic(std::string("The settings store could not be opened: ") + e.what());
-      store_ = std::make_unique<MemoryKeyValueStore>();
-    }
+    OpenedUserStore opened = openUserStore(QDir(folder).filePath("pelta2d.sqlite").toStdString());
+    store_ = std::move(opened.store);
+    storeProblem = std::move(opened.problem);
   }
   controller_ = std::make_unique<Controller>(*this, *store_);
+  if (storeProblem) {
+    writeDiagnostic(*storeProblem);
+    controller_->setStoreProblem(std::move(*storeProblem));
+  }
 
   setObjectName("main");
   setWindowTitle("Pelta 2D");
@@ -155,12 +156,14 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
 
   pressTimer_.setSingleShot(true);
   touchTimer_.setSingleShot(true);
+  resizeSaveTimer_.setSingleShot(true);
   playbackTimer_.setSingleShot(false);
   // Playback steps can be shorter than the coarse timers allow.
   playbackTimer_.setTimerType(Qt::PreciseTimer);
   for (auto [timer, kind] :
        {std::pair{&pressTimer_, TimerKind::Press}, std::pair{&touchTimer_, TimerKind::Touch},
-        std::pair{&playbackTimer_, TimerKind::Playback}}) {
+        std::pair{&playbackTimer_, TimerKind::Playback},
+        std::pair{&resizeSaveTimer_, TimerKind::ResizeSave}}) {
     connect(timer, &QTimer::timeout, this, [this, kind] { controller_->timerFired(kind); });
   }
 
@@ -292,7 +295,7 @@ void MainWindow::buildLeftPanel() {
   auto* fileRow = new QHBoxLayout;
   auto* chooser = new QPushButton("Choose File", owner);
   chooser->setObjectName("fileInput");
-  chooser->setToolTip("Open a hole file (.csv)");
+  chooser->setToolTip("Open a hole file (.csv) or a drawing file (.pdw, .txt)");
   connect(chooser, &QPushButton::clicked, this, &MainWindow::chooseFile);
   chosenFile_ = new QLabel("No file chosen", owner);
   chosenFile_->setObjectName("chosenFile");
@@ -323,6 +326,10 @@ void MainWindow::buildLeftPanel() {
       outputs, "Save Holes to a File (importable)", "saveHoles",
       "PELTA - This outputs a 14 column *.csv file that can be used to save blasts with names.",
       "green", ButtonControl::saveHoles);
+  addOutputButton(
+      outputs, "Save Drawing to a File (importable)", "savePDW",
+      "PDW - This outputs a Pelta App Drawing *.pdw file that can be used to save drawings.",
+      "green", ButtonControl::savePDW);
   addOutputButton(outputs, "Save All Hole aspects to a File (shareable)", "saveAll",
                   "EXTRA - This outputs additional columns like Length, Dip, Angle, bearing and "
                   "Initiation time.",
@@ -529,8 +536,10 @@ void MainWindow::placePlanView() {
 }
 
 void MainWindow::chooseFile() {
-  const QString path = QFileDialog::getOpenFileName(this, "Open a hole file", lastFolder_,
-                                                    "Hole files (*.csv *.CSV);;All files (*)");
+  const QString path = QFileDialog::getOpenFileName(
+      this, "Open a hole or drawing file", lastFolder_,
+      "Hole and drawing files (*.csv *.CSV *.pdw *.PDW *.txt *.TXT);;Hole files (*.csv *.CSV);;"
+      "Drawing files (*.pdw *.PDW *.txt *.TXT);;All files (*)");
   if (path.isEmpty()) return;
   openFile(path);
 }
@@ -563,6 +572,10 @@ void MainWindow::showError(const std::string& title, const std::string& text,
                   QString::fromStdString(button));
 }
 
+void MainWindow::showWarning(const std::string& title, const std::string& text) {
+  showWarningDialog(this, QString::fromStdString(title), QString::fromStdString(text));
+}
+
 void MainWindow::showFileFormatError(const std::string& failure) {
   showFileFormatDialog(this, QString::fromStdString(failure));
 }
@@ -583,7 +596,7 @@ void MainWindow::paintPlan(QPainter& painter, QSize size) {
     playbackFrames_.reset();
     planImage_ = QImage();
     const PlanScene plan(state);
-    QPainterCanvas canvas(painter, &stamps_);
+    QPainterCanvas canvas(painter, &stamps_, &layers_);
     drawData(canvas, plan.scene());
     return;
   }
@@ -597,7 +610,7 @@ void MainWindow::paintPlan(QPainter& painter, QSize size) {
     QPainter onImage(&planImage_);
     const PlanScene plan(state,
                          {.timingHighlights = false, .singleSelection = paint.withSelection});
-    QPainterCanvas canvas(onImage, &stamps_);
+    QPainterCanvas canvas(onImage, &stamps_, &layers_);
     drawData(canvas, plan.scene());
   }
   if (!paint.rings.empty()) {
@@ -652,6 +665,12 @@ void MainWindow::setDisplayOption(DisplayOption id, bool on) {
 void MainWindow::setSliderValue(std::string_view control, double value) {
   if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
     slider->showValue(value);
+  }
+}
+
+void MainWindow::setSliderMaximum(std::string_view control, double maximum) {
+  if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
+    slider->setMaximum(maximum);
   }
 }
 
@@ -722,6 +741,8 @@ QTimer& MainWindow::timer(TimerKind kind) {
       return pressTimer_;
     case TimerKind::Touch:
       return touchTimer_;
+    case TimerKind::ResizeSave:
+      return resizeSaveTimer_;
     case TimerKind::Playback:
       break;
   }

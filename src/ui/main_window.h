@@ -36,8 +36,8 @@ class MainWindow : public QMainWindow, public UiPort {
   Q_OBJECT
 
  public:
-  // `store` keeps the theme between runs; without one, the user's own store in the
-  // application data folder is opened.
+  // `store` keeps the design and the settings between runs; without one, the user's
+  // own store in the application data folder is opened.
   explicit MainWindow(std::unique_ptr<KeyValueStore> store = nullptr, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -49,14 +49,17 @@ class MainWindow : public QMainWindow, public UiPort {
   std::optional<FormAnswer> askForm(const Form& form) override;
   void showError(const std::string& title, const std::string& text,
                  const std::string& button) override;
+  void showWarning(const std::string& title, const std::string& text) override;
   void showFileFormatError(const std::string& failure) override;
   void requestRedraw() override;
   void requestPlaybackFrame() override;
+  bool hasTimeChart() const override { return true; }
   void showChart(const TimeChartModel& chart) override;
   void showStartupNotice() override;
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
   void setSliderValue(std::string_view control, double value) override;
+  void setSliderMaximum(std::string_view control, double maximum) override;
   void setCaption(std::string_view control, const std::string& text) override;
   void applyTheme(bool dark) override;
   HoleOrder sortHolesByID(const HoleList& points) override;
@@ -110,9 +113,11 @@ class MainWindow : public QMainWindow, public UiPort {
   QImage planImage_;
   // Kept between render passes: pre-drawn circles.
   CircleStamps stamps_;
+  LayerCache layers_;
   QTimer pressTimer_;
   QTimer touchTimer_;
   QTimer playbackTimer_;
+  QTimer resizeSaveTimer_;
   QString lastFolder_;
 };
 

@@ -76,8 +76,8 @@ const CircleStamps::Stamp& CircleStamps::stamp(const Key& key, const std::option
   return stamps_.emplace(key, std::move(stamp)).first->second;
 }
 
-QPainterCanvas::QPainterCanvas(QPainter& painter, CircleStamps* stamps)
-    : painter_(painter), stamps_(stamps) {
+QPainterCanvas::QPainterCanvas(QPainter& painter, CircleStamps* stamps, LayerCache* layers)
+    : painter_(painter), stamps_(stamps), layers_(layers) {
   installLabelFont();
   if (stamps_ == nullptr) {
     ownStamps_ = std::make_unique<CircleStamps>();
@@ -96,6 +96,42 @@ void QPainterCanvas::usePen(const QColor& colour, double width) {
   QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   pen.setMiterLimit(5);  // a web canvas's limit of 10 line widths, tip to inner corner
   painter_.setPen(pen);
+}
+
+void QPainterCanvas::drawLayer(std::string_view key, const std::function<void(Canvas&)>& draw) {
+  QPaintDevice* device = painter_.device();
+  if (layers_ == nullptr || device == nullptr || !painter_.worldTransform().isIdentity()) {
+    draw(*this);
+    return;
+  }
+  const qreal ratio = device->devicePixelRatioF();
+  const QSize pixels(static_cast<int>(std::ceil(device->width() * ratio)),
+                     static_cast<int>(std::ceil(device->height() * ratio)));
+  QImage& kept = layers_->image_;
+  if (layers_->key_ != key || kept.size() != pixels || kept.devicePixelRatio() != ratio) {
+    layers_->key_.clear();
+    kept = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (kept.isNull()) {
+      draw(*this);
+      return;
+    }
+    kept.setDevicePixelRatio(ratio);
+    // Drawn as it would be here, with this canvas's circle stamps.
+    QPainter painter(&kept);
+    painter.setRenderHints(painter_.renderHints());
+    {
+      QPainterCanvas layer(painter, stamps_);
+      draw(layer);
+    }
+    painter.end();
+    layers_->key_ = key;
+  }
+  // The layer starts with a clear of the whole surface: it replaces every pixel.
+  painter_.save();
+  painter_.setClipping(false);
+  painter_.setCompositionMode(QPainter::CompositionMode_Source);
+  painter_.drawImage(QPointF(0, 0), kept);
+  painter_.restore();
 }
 
 void QPainterCanvas::clear(const Colour& background) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -52,13 +53,25 @@ class CircleStamps {
   std::unordered_map<Key, Stamp, KeyHash> stamps_;
 };
 
+// The picture of the layers under the holes from an earlier pass, shown again while a
+// pass draws the same layers (Canvas::drawLayer). Keep one with the view, as the
+// circle stamps.
+class LayerCache {
+ private:
+  friend class QPainterCanvas;
+  std::string key_;
+  QImage image_;
+};
+
 // The Canvas on a QPainter: the window's plan view, PNG images, later PDF and SVG.
 // Draws antialiased, with the line ends and joins of a web canvas (flat ends, mitred
 // corners).
 class QPainterCanvas : public Canvas {
  public:
-  // `stamps` may be null: the canvas then keeps its own for its lifetime.
-  explicit QPainterCanvas(QPainter& painter, CircleStamps* stamps = nullptr);
+  // `stamps` may be null: the canvas then keeps its own for its lifetime. Without
+  // `layers` every layer is drawn anew.
+  explicit QPainterCanvas(QPainter& painter, CircleStamps* stamps = nullptr,
+                          LayerCache* layers = nullptr);
 
   void clear(const Colour& background) override;
   void fillPath(const Path& path, const Colour& fill) override;
@@ -73,6 +86,7 @@ class QPainterCanvas : public Canvas {
   void translate(double dx, double dy) override;
   void rotate(double radians) override;
   void restore() override;
+  void drawLayer(std::string_view key, const std::function<void(Canvas&)>& draw) override;
 
   static QColor toQColor(const Colour& colour);
 
@@ -95,6 +109,7 @@ class QPainterCanvas : public Canvas {
   QPainter& painter_;
   std::unique_ptr<CircleStamps> ownStamps_;
   CircleStamps* stamps_;
+  LayerCache* layers_;
   std::unordered_map<int, std::unique_ptr<SizedFont>> fonts_;
   int currentFont_ = 0;
   QPainterPath path_;

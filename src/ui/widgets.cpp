@@ -93,12 +93,17 @@ CaptionedSlider::CaptionedSlider(const QString& control, const QString& caption,
   row->addStretch(1);
   layout->addLayout(row);
   slider_->setObjectName(control);
-  slider_->setRange(0, static_cast<int>(std::floor((maximum - minimum) / step + 1e-9)));
+  setMaximum(maximum);
   showValue(initial);
   connect(slider_, &QSlider::valueChanged, this, [this] { emit moved(value()); });
 }
 
 double CaptionedSlider::value() const { return minimum_ + slider_->value() * step_; }
+
+void CaptionedSlider::setMaximum(double maximum) {
+  const QSignalBlocker block(slider_);
+  slider_->setMaximum(static_cast<int>(std::floor((maximum - minimum_) / step_ + 1e-9)));
+}
 
 void CaptionedSlider::showValue(double value) {
   const QSignalBlocker block(slider_);

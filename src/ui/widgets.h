@@ -61,6 +61,8 @@ class CaptionedSlider : public QWidget {
   double value() const;
   // Moves the knob without reporting a change.
   void showValue(double value);
+  // Moves the upper end without reporting a change; the core moves the knob.
+  void setMaximum(double maximum);
   void setCaption(const QString& text) { caption_->setText(text); }
   QString caption() const { return caption_->text(); }
   QSlider* slider() const { return slider_; }

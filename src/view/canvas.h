@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,15 @@ class Canvas {
   virtual void translate(double dx, double dy) = 0;
   virtual void rotate(double radians) = 0;  // clockwise on screen
   virtual void restore() = 0;
+
+  // Draws what `draw` draws on the canvas it is given, starting with a clear of the
+  // whole surface. What it draws depends on nothing but `key`, so a canvas may keep the
+  // picture and show it again for the same key instead of drawing it anew: the layers
+  // under the holes stay the same from one redraw to the next while the view and the
+  // maps do not change. By default it is drawn anew.
+  virtual void drawLayer(std::string_view /*key*/, const std::function<void(Canvas&)>& draw) {
+    draw(*this);
+  }
 };
 
 }  // namespace pelta

@@ -10,6 +10,31 @@ int labelPixelSize(double currentFontSize) {
   return size > 1000 ? 1000 : static_cast<int>(size);
 }
 
+double textReach(std::string_view text, int size) {
+  double ems = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      ems += 0.6;
+    } else if (c >= 'a' && c <= 'z') {
+      ems += 0.9;
+    } else if (c >= 'A' && c <= 'Z') {
+      ems += 1.0;
+    } else if (static_cast<unsigned char>(c) < 0x80) {
+      ems += 1.05;
+    } else {
+      ems += 1.25;
+    }
+  }
+  return ems * size + static_cast<double>(text.size()) + 2;
+}
+
+double numberReach(std::size_t chars, int size) {
+  return static_cast<double>(chars) * (0.6 * size + 1) + 2;
+}
+
+double ascentReach(int size) { return 1.5 * size + 2; }
+double descentReach(int size) { return 0.6 * size + 2; }
+
 void GlyphPainter::drawText(double x, double y, std::string_view text, const Colour& colour,
                             int pixelSize) {
   if (pixelSize < 1 || text.empty() || !std::isfinite(x) || !std::isfinite(y)) return;

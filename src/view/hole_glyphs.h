@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "view/canvas.h"
@@ -11,6 +12,18 @@ namespace pelta {
 // to 2 and below, where that size is 0 or negative; labels are then not drawn, and
 // this returns 0.
 int labelPixelSize(double currentFontSize);
+
+// Bounds of the extents of label texts, in pixels at a pixel size, used only to decide
+// that a label cannot reach the surface. Arial's digits are 0.556 em wide, its widest
+// lower-case letter 0.833 em, capital 0.944 em and other character ('@') 1.015 em; a
+// byte of a longer character is given 1.25 em, as a fallback font may be wider. A
+// pixel per character covers hinting. Number labels are at most 28 characters of
+// digits, signs, points and exponents.
+inline constexpr std::size_t kNumberTextChars = 28;
+double textReach(std::string_view text, int size);
+double numberReach(std::size_t chars, int size);
+double ascentReach(int size);
+double descentReach(int size);
 
 // The drawing primitives of hole glyphs, labels and arrows, in surface pixels. One
 // object serves a whole pass and reuses its path.

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <string>
 
 #include "model/hole_key_index.h"
 #include "model/number_text.h"
 #include "model/tie_sources.h"
+#include "view/drawing_layer.h"
 #include "view/hole_glyphs.h"
 #include "view/legends.h"
 #include "view/surface_maps.h"
@@ -22,39 +28,7 @@ constexpr int kCaptionPixelSize = 18;
 constexpr double kCaptionX = 2;
 constexpr double kCaptionY = 20;
 
-// Bounds of the extents of label texts, used only to decide that a label cannot
-// reach the surface. Arial's digits are 0.556 em wide, its widest lower-case letter
-// 0.833 em, capital 0.944 em and other character ('@') 1.015 em; a byte of a longer
-// character is given 1.25 em, as a fallback font may be wider. A pixel per character
-// covers hinting. Number labels are at most 28 characters of digits, signs, points
-// and exponents.
-constexpr std::size_t kNumberTextChars = 28;
 constexpr std::size_t kDelayTextChars = 20;
-
-double textReach(std::string_view text, int size) {
-  double ems = 0;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      ems += 0.6;
-    } else if (c >= 'a' && c <= 'z') {
-      ems += 0.9;
-    } else if (c >= 'A' && c <= 'Z') {
-      ems += 1.0;
-    } else if (static_cast<unsigned char>(c) < 0x80) {
-      ems += 1.05;
-    } else {
-      ems += 1.25;
-    }
-  }
-  return ems * size + static_cast<double>(text.size()) + 2;
-}
-
-double numberReach(std::size_t chars, int size) {
-  return static_cast<double>(chars) * (0.6 * size + 1) + 2;
-}
-
-double ascentReach(int size) { return 1.5 * size + 2; }
-double descentReach(int size) { return 0.6 * size + 2; }
 
 // int(): the whole part of an offset. A value that is not a number (a hole whose
 // diameter is not a number) gives no offset, so its labels and highlights still show.
@@ -76,8 +50,6 @@ void prefetchBytes(const BlastHole& hole, std::size_t from, std::size_t to) {
   (void)to;
 #endif
 }
-
-bool finite(const SurfacePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Whether the hole's length shows as 0.0 with one decimal: a collar point.
 bool lengthShowsZero(double length) { return std::fabs(length) < 0.05; }
@@ -194,7 +166,7 @@ class HolePass {
       if (i + kPrefetchAhead < points.size()) prefetchBytes(points[i + kPrefetchAhead], from, to);
       const BlastHole& hole = points[i];
       const SurfacePoint collar = collarOf(hole);
-      if (!finite(collar)) continue;
+      if (!isFinite(collar)) continue;
       if (options_.skipHolesOffSurface && clearlyOffSurface(i, hole, collar)) {
         if (sources_ != nullptr && tieReachesSurface(i, collar)) visible_.push_back(i);
         continue;
@@ -278,7 +250,7 @@ class HolePass {
     }
     Box box{std::min(collar.x, toe.x), std::min(collar.y, toe.y), std::max(collar.x, toe.x),
             std::max(collar.y, toe.y)};
-    if (!finite(toe)) box = {collar.x, collar.y, collar.x, collar.y};
+    if (!isFinite(toe)) box = {collar.x, collar.y, collar.x, collar.y};
     double left = glyph;
     double right = glyph;
     double top = glyph;
@@ -338,7 +310,7 @@ class HolePass {
     const std::optional<std::size_t> source = tieSource(i);
     if (!source) return false;
     const SurfacePoint from = collarOf(scene_.points[*source]);
-    if (!finite(from)) return false;
+    if (!isFinite(from)) return false;
     double reach = 2.5 * std::fabs(tieHalfWidth_) + 2;
     if (display_[display6] && labelSize_ >= 1) {
       reach += std::fabs(view_.currentFontSize) + 3 + numberReach(kDelayTextChars, labelSize_) +
@@ -364,7 +336,7 @@ class HolePass {
     const SurfacePoint sourceCollar = collarOf(scene_.points[*source]);
     const SurfacePoint from{std::trunc(sourceCollar.x), std::trunc(sourceCollar.y)};
     const SurfacePoint to{std::trunc(collar.x), std::trunc(collar.y)};
-    if (!finite(from) || !finite(to)) return;
+    if (!isFinite(from) || !isFinite(to)) return;
     if (arrow) {
       glyphs_.drawArrow(from, to, tieColour(hole), tieHalfWidth_);
     } else {
@@ -386,7 +358,7 @@ class HolePass {
     const bool collarPoint = lengthShowsZero(hole.holeLengthCalculated);
 
     // Track.
-    if (hole.holeAngle > 0 && finite(toe)) glyphs_.drawTrack(collar, toe, theme_.strokeColour);
+    if (hole.holeAngle > 0 && isFinite(toe)) glyphs_.drawTrack(collar, toe, theme_.strokeColour);
 
     // Playback or time chart highlight.
     if (!highlighted_.empty() && highlighted_.contains(hole)) {
@@ -394,7 +366,7 @@ class HolePass {
     }
 
     // Toe.
-    if (!collarPoint && finite(toe)) {
+    if (!collarPoint && isFinite(toe)) {
       glyphs_.drawHoleToe(toe.x, toe.y, theme_.transparentFillColour, theme_.strokeColour,
                           scene_.sliders.toeSize * scale);
     }
@@ -570,19 +542,13 @@ class HolePass {
   Colour tieColour_;
 };
 
-bool segmentMayShow(const ViewState& view, const SurfacePoint& a, const SurfacePoint& b,
-                    double reach) {
-  return std::max(a.x, b.x) + reach >= 0 && std::min(a.x, b.x) - reach <= view.surfaceWidth &&
-         std::max(a.y, b.y) + reach >= 0 && std::min(a.y, b.y) - reach <= view.surfaceHeight;
-}
-
 void drawDirectionArrows(GlyphPainter& glyphs, const Scene& scene, const ThemeColours& theme) {
   const ViewState& view = scene.view;
   const double halfWidth = scene.sliders.firstMovementSize / 4 * view.currentScale;
   for (const DirectionArrow& arrow : scene.directionArrows) {
     const SurfacePoint start = worldToSurface(view, arrow.startX, arrow.startY);
     const SurfacePoint end = worldToSurface(view, arrow.endX, arrow.endY);
-    if (!finite(start) || !finite(end)) continue;
+    if (!isFinite(start) || !isFinite(end)) continue;
     if (!segmentMayShow(view, start, end, std::fabs(halfWidth) + 2)) continue;
     glyphs.drawDirectionArrow(start, end, halfWidth, colourOr(arrow.colour, colours::kGoldenrod),
                               theme.strokeColour);
@@ -596,12 +562,40 @@ void drawContours(Canvas& canvas, const Scene& scene) {
     for (const ContourSegment& segment : level) {
       const SurfacePoint a = worldToSurface(view, segment.start.x, segment.start.y);
       const SurfacePoint b = worldToSurface(view, segment.end.x, segment.end.y);
-      if (!finite(a) || !finite(b) || !segmentMayShow(view, a, b, 3)) continue;
+      if (!isFinite(a) || !isFinite(b) || !segmentMayShow(view, a, b, 3)) continue;
       path.clear();
       path.moveTo(a.x, a.y).lineTo(b.x, b.y);
       canvas.strokePath(path, colours::kMagenta, 3);
     }
   }
+}
+
+// What the layers under the holes depend on, as bytes: the theme, the view, the maps
+// shown and which maps they are, and the drawings with their picked vertex.
+std::string underLayerKey(const Scene& scene) {
+  std::string bytes;
+  const auto append = [&bytes](const auto& value) {
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    bytes.append(raw, sizeof raw);
+  };
+  const ViewState& view = scene.view;
+  for (const double value : {view.centroidX, view.centroidY, view.currentScale,
+                             view.currentFontSize, view.surfaceWidth, view.surfaceHeight}) {
+    append(value);
+  }
+  append(reinterpret_cast<std::uintptr_t>(scene.surfaceMaps));
+  append(scene.surfaceMaps->version);
+  for (const bool flag : {scene.dark, scene.display[display8A], scene.display[display8B]}) {
+    append(flag);
+  }
+  append(reinterpret_cast<std::uintptr_t>(scene.drawings));
+  if (scene.drawings != nullptr) append(scene.drawings->revision());
+  const PlanPoint picked =
+      scene.pickedDrawingVertex.value_or(PlanPoint{std::numeric_limits<double>::quiet_NaN(), 0});
+  append(picked.x);
+  append(picked.y);
+  return bytes;
 }
 
 }  // namespace
@@ -614,7 +608,7 @@ void drawTimingHighlights(Canvas& canvas, std::span<const BlastHole> points,
   for (const std::size_t i : holes) {
     const BlastHole& hole = points[i];
     const SurfacePoint collar = worldToSurface(view, hole.startXLocation, hole.startYLocation);
-    if (!finite(collar)) continue;
+    if (!isFinite(collar)) continue;
     // Rings off the surface leave no mark: the widest ring, its outline and a pixel.
     const double reach =
         10 + std::fabs(wholeOffset(hole.holeDiameter / 400 * pixelsPerMillimetre)) + 2.5 + 1;
@@ -633,19 +627,32 @@ std::string holesDisplayedText(std::size_t count) {
 DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options) {
   const ThemeColours theme = themeColours(scene.dark);
   const ViewState& view = scene.view;
-  canvas.clear(theme.background);
-  // The picked drawing vertex and the drawings come here, under every other layer.
-  if (scene.display[display8A]) {
-    if (scene.surfaceTriangles) {
-      drawDelauanySlopeMap(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
+  const auto underTheHoles = [&](Canvas& layer) {
+    layer.clear(theme.background);
+    if (scene.drawings != nullptr) {
+      drawDrawings(layer, *scene.drawings, scene.pickedDrawingVertex, view, theme.strokeColour,
+                   systemRandomUnit());
     }
-    drawLegend(canvas, theme.strokeColour, view.surfaceHeight);
-  }
-  if (scene.display[display8B]) {
-    if (scene.surfaceTriangles) {
-      drawDelauanyBurdenRelief(canvas, *scene.surfaceTriangles, view, theme.strokeColour);
+    if (scene.display[display8A]) {
+      if (scene.surfaceMaps) {
+        drawDelauanySlopeMap(layer, *scene.surfaceMaps, view, theme.strokeColour);
+      }
+      drawLegend(layer, theme.strokeColour, view.surfaceHeight);
     }
-    drawReliefLegend(canvas, theme.strokeColour, view.surfaceHeight);
+    if (scene.display[display8B]) {
+      if (scene.surfaceMaps) {
+        drawDelauanyBurdenRelief(layer, *scene.surfaceMaps, view, theme.strokeColour);
+      }
+      drawReliefLegend(layer, theme.strokeColour, view.surfaceHeight);
+    }
+  };
+  // A map of many triangles is worth keeping as a picture while nothing under the
+  // holes changes (playback ticks, picks, label options).
+  if (scene.surfaceMaps && scene.surfaceMaps->version != 0 &&
+      (scene.display[display8A] || scene.display[display8B])) {
+    canvas.drawLayer(underLayerKey(scene), underTheHoles);
+  } else {
+    underTheHoles(canvas);
   }
   GlyphPainter glyphs(canvas);
   if (scene.display[display8C]) drawDirectionArrows(glyphs, scene, theme);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "analysis/surface_types.h"
+#include "analysis/surface_values.h"
 #include "model/blast_hole.h"
+#include "model/drawing_store.h"
 #include "model/tie_sources.h"
 #include "view/canvas.h"
 #include "view/display_options.h"
@@ -46,6 +48,11 @@ struct Scene {
   SelectionCaption selectionCaption = SelectionCaption::None;
   std::span<const HoleName> selectedMultipleHoles;
 
+  // The drawings, drawn under everything else; none when there is nothing to draw.
+  const DrawingStores* drawings = nullptr;
+  // Where the drawing vertex picked for removal is: it gets a ring.
+  std::optional<PlanPoint> pickedDrawingVertex;
+
   // Holes picked on the time chart, or fired so far while the playback runs.
   bool isPlaying = false;
   std::span<const HoleName> timingWindowHolesSelected;
@@ -53,9 +60,9 @@ struct Scene {
   // The results of the last time refresh.
   std::span<const std::vector<ContourSegment>> contourLinesArray;
   std::span<const DirectionArrow> directionArrows;
-  // The edge-limited collar triangles, computed by the caller while the slope or the
-  // relief option is on; none otherwise.
-  const SurfaceTriangles* surfaceTriangles = nullptr;
+  // The edge-limited collar triangles with their values and grid, given by the caller
+  // while the slope or the relief option is on; none otherwise.
+  const SurfaceMaps* surfaceMaps = nullptr;
 
   // The tie sources of `points`, as the hole store keeps them; none to resolve the
   // ties in the pass. Read only while ties or their delays are shown.
@@ -91,9 +98,9 @@ void drawTimingHighlights(Canvas& canvas, std::span<const BlastHole> points,
 std::string holesDisplayedText(std::size_t count);
 
 // Clears the surface and draws everything from the scene, in this order: the
-// background, the drawings, the slope map and its legend, the relief map and its
-// legend, the first-movement arrows, the time contours, then every hole completely
-// (track, highlights, toe, labels and tie, selection, collar glyph) in list order.
+// background, the ring of the picked drawing vertex, the drawings, the slope map and its legend,
+// the relief map and its legend, the first-movement arrows, the time contours, then every hole
+// completely (track, highlights, toe, labels and tie, selection, collar glyph) in list order.
 DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options = {});
 
 }  // namespace pelta

@@ -32,6 +32,8 @@ inline constexpr Colour kSelectedFill{255, 0, 150, 0.2};
 inline constexpr Colour kSelectedOutline{255, 0, 150, 0.8};
 inline constexpr Colour kFirstSelectedFill{0, 255, 0, 0.2};
 inline constexpr Colour kFirstSelectedOutline{0, 190, 0, 0.8};
+inline constexpr Colour kPickedVertexFill{255, 102, 255, 0.3};
+inline constexpr Colour kPickedVertexOutline{255, 0, 255, 0.6};
 }  // namespace colours
 
 }  // namespace pelta

@@ -21,7 +21,7 @@ void zoomOut(ViewState& view) {
 }
 
 bool updateCentroids(ViewState& view, std::span<const BlastHole> points,
-                     std::span<const PlanPoint> drawingVertices) {
+                     const DrawingStores& drawings) {
   double sumX = 0;
   double sumY = 0;
   double count = 0;
@@ -32,18 +32,17 @@ bool updateCentroids(ViewState& view, std::span<const BlastHole> points,
     count += 1;
   };
   for (const BlastHole& hole : points) add(hole.startXLocation, hole.startYLocation);
-  for (const PlanPoint& vertex : drawingVertices) add(vertex.x, vertex.y);
-  if (count == 0) return false;
+  drawings.forEachPosition(add);
+  if (count == 0 || !std::isfinite(sumX) || !std::isfinite(sumY)) return false;
   view.centroidX = sumX / count;
   view.centroidY = sumY / count;
   return true;
 }
 
-void resetZoom(ViewState& view, std::span<const BlastHole> points,
-               std::span<const PlanPoint> drawingVertices) {
+void resetZoom(ViewState& view, std::span<const BlastHole> points, const DrawingStores& drawings) {
   view.currentScale = kDefaultScale;
   view.currentFontSize = kDefaultFontSize;
-  updateCentroids(view, points, drawingVertices);
+  updateCentroids(view, points, drawings);
 }
 
 }  // namespace pelta

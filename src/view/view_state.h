@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "analysis/surface_types.h"
 #include "model/blast_hole.h"
+#include "model/drawing_store.h"
 
 namespace pelta {
 
@@ -27,6 +30,16 @@ struct SurfacePoint {
   double y = 0;
   bool operator==(const SurfacePoint&) const = default;
 };
+
+inline bool isFinite(const SurfacePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Whether a straight mark from `a` to `b`, reaching `reach` pixels to either side, may
+// show on the surface (a box test: it may also not).
+inline bool segmentMayShow(const ViewState& view, const SurfacePoint& a, const SurfacePoint& b,
+                           double reach) {
+  return std::max(a.x, b.x) + reach >= 0 && std::min(a.x, b.x) - reach <= view.surfaceWidth &&
+         std::max(a.y, b.y) + reach >= 0 && std::min(a.y, b.y) - reach <= view.surfaceHeight;
+}
 
 // World metres (X east, Y north) to surface pixels, north up.
 inline SurfacePoint worldToSurface(const ViewState& view, double worldX, double worldY) {
@@ -52,12 +65,12 @@ void zoomOut(ViewState& view);
 
 // Centres the view on the plain mean of every hole collar and every drawing vertex.
 // Points whose X or Y is not a finite number cannot be shown and are left out; with
-// nothing left the centre stays where it is. Returns whether it moved.
+// nothing left, or a mean too large to hold, the centre stays where it is. Returns
+// whether it moved.
 bool updateCentroids(ViewState& view, std::span<const BlastHole> points,
-                     std::span<const PlanPoint> drawingVertices);
+                     const DrawingStores& drawings);
 
 // The reset button: start scale and font size, then the centre of all data.
-void resetZoom(ViewState& view, std::span<const BlastHole> points,
-               std::span<const PlanPoint> drawingVertices);
+void resetZoom(ViewState& view, std::span<const BlastHole> points, const DrawingStores& drawings);
 
 }  // namespace pelta

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "formats/drawing_file.h"
 #include "support/fake_ui.h"
 
 namespace pelta {
@@ -254,6 +255,38 @@ TEST(OutputButtons, SaveTheThreeFilesUnderStampedNames) {
   EXPECT_EQ(f.ui.savedFiles[2].first, "PELTA_MEASURED_output_20241201_083005.csv");
 }
 
+constexpr const char* kSquarePit =
+    "Pit,poly,1,0,0,300,2,#FF0000\n"
+    "Pit,poly,2,10,0,300,2,#FF0000\n"
+    "Pit,poly,3,10,10,300,2,#FF0000\n"
+    "Pit,poly,4,0,10,300,2,#FF0000\n";
+
+TEST(SavePDW, HandsTheDrawingTextOverTwice) {
+  Fixture f;
+  f.controller.chooseFile("plan.pdw", kSquarePit);
+  f.controller.pressButton(ButtonControl::savePDW);
+  ASSERT_EQ(f.ui.savedFiles.size(), 2U);
+  EXPECT_EQ(f.ui.savedFiles[0].first, "PDW_EXPORT20241201_083005.pdw");
+  EXPECT_EQ(f.ui.savedFiles[1].first, "TXT_EXPORT20241201_083005.txt");
+  EXPECT_EQ(f.ui.savedFiles[0].second, kSquarePit);
+  EXPECT_EQ(f.ui.savedFiles[1].second, kSquarePit);
+
+  // A fresh start reads them back to the same drawing.
+  Fixture fresh;
+  fresh.controller.chooseFile(f.ui.savedFiles[1].first, f.ui.savedFiles[1].second);
+  EXPECT_EQ(drawingStoreText(fresh.state.drawings), kSquarePit);
+}
+
+TEST(ZoomButtons, ResetCentresOnHolesAndDrawingsTogether) {
+  Fixture f;
+  f.addHole(40, 40);
+  f.controller.chooseFile("plan.pdw", "A,point,1,0,0,0,red\nA,point,2,20,20,0,red\n");
+  f.state.view.centroidX = 999;
+  f.controller.pressButton(ButtonControl::resetZoomButton);
+  EXPECT_EQ(f.state.view.centroidX, 20);
+  EXPECT_EQ(f.state.view.centroidY, 20);
+}
+
 TEST(Buttons, HelpOpensTheManualAndTheReportButtonAnEmail) {
   Fixture f;
   f.controller.pressButton(ButtonControl::helpButton);
@@ -286,6 +319,54 @@ TEST(ModeSwitches, TheWindowShowsWhatTheRulesDecided) {
   EXPECT_EQ(f.ui.switches[ModeSwitch::editLengthButton], false);
   EXPECT_EQ(f.ui.switches[ModeSwitch::addConnectorButton], true);
   EXPECT_EQ(f.ui.displayOptions[DisplayOption::display5A], true);
+}
+
+// Three holes in a triangle; hole 2 fires `delay` ms after the others.
+std::string threeHoleFile(long long delay) {
+  return "S,hole,1,0,0,0,0,0,-9,89,P,S:::1,0,red\n"
+         "S,hole,2,10,0,0,10,0,-9,89,P,S:::1," +
+         std::to_string(delay) +
+         ",red\n"
+         "S,hole,3,0,10,0,0,10,-9,89,P,S:::3,0,red\n";
+}
+
+TEST(TimeSliders, RecomputeOnlyTheirOwnStage) {
+  Fixture f;
+  ASSERT_EQ(f.controller.chooseFile("shot.csv", threeHoleFile(100)), LoadOutcome::Loaded);
+  StageComputations expected = f.state.stages.computations();
+  EXPECT_EQ(expected.firingTimes, 1U) << "loading times the holes once";
+  f.controller.moveSlider(SliderControl::intervalSlider, 25);
+  ++expected.contourLevels;
+  EXPECT_EQ(f.state.stages.computations(), expected);
+  EXPECT_EQ(f.state.contourLinesArray.size(), 5U);
+  f.controller.moveSlider(SliderControl::firstMovementSlider, 3);
+  ++expected.firstMovementArrows;
+  EXPECT_EQ(f.state.stages.computations(), expected);
+  EXPECT_EQ(f.state.directionArrows.at(0).size, 3);
+}
+
+TEST(ContourWarning, IsShownOnceWhileTheContoursStayLeftOut) {
+  Fixture f;
+  f.controller.moveSlider(SliderControl::intervalSlider, 5);
+  ASSERT_EQ(f.controller.chooseFile("long.csv", threeHoleFile(25'000'000)), LoadOutcome::Loaded);
+  ASSERT_EQ(f.ui.warnings.size(), 1U);
+  EXPECT_TRUE(f.ui.warnings[0].starts_with("Contours Left Out|")) << f.ui.warnings[0];
+  EXPECT_TRUE(f.ui.formatErrors.empty());
+  EXPECT_TRUE(f.state.contourLinesArray.empty());
+  EXPECT_TRUE(f.state.directionArrows.empty());
+  // Redraws, display options and refreshes by other controls say nothing more, nor
+  // does an interval that still leaves the contours out.
+  f.controller.zoomIn();
+  f.controller.setDisplayOption(DisplayOption::display8, true);
+  f.controller.moveSlider(SliderControl::firstMovementSlider, 3);
+  f.controller.moveSlider(SliderControl::intervalSlider, 10);
+  EXPECT_EQ(f.ui.warnings.size(), 1U);
+  // Once the contours are back, leaving them out again is told again.
+  f.controller.moveSlider(SliderControl::intervalSlider, 1000);
+  EXPECT_FALSE(f.state.contourLinesArray.empty());
+  EXPECT_FALSE(f.state.directionArrows.empty());
+  f.controller.moveSlider(SliderControl::intervalSlider, 5);
+  EXPECT_EQ(f.ui.warnings.size(), 2U);
 }
 
 }  // namespace

@@ -58,19 +58,24 @@ TEST(LoadHoleFile, MixedFilesAskNothingAndLeaveTheOtherHolesWithoutABlast) {
   ASSERT_EQ(state.points.size(), 3U);
   EXPECT_EQ(state.points[2].entityName, "");
   EXPECT_FALSE(state.points[2].holeTime);
-  EXPECT_EQ(ui.diagnostics.size(), 4U);  // two holes without a blast, timed twice
+  EXPECT_EQ(ui.diagnostics.size(), 2U);  // two holes without a blast, each reported once
 }
 
-TEST(LoadHoleFile, RefusesAnEmptyNameAndAsksAgain) {
+TEST(LoadHoleFile, RefusesAnEmptyNameOrOneTheFilesCannotCarryAndAsksAgain) {
   AppState state;
   FakeUi ui;
-  ui.blastNameAnswers = {"   ", "", "B7"};
+  ui.blastNameAnswers = {"   ", "", "B,7", " B:::7 ", "B7"};
   handleFileUpload(state, ui, "shot.csv", kNineColumns);
-  EXPECT_EQ(ui.askedBlastNames.size(), 3U);
-  ASSERT_EQ(ui.errors.size(), 2U);
+  EXPECT_EQ(ui.askedBlastNames.size(), 5U);
+  ASSERT_EQ(ui.errors.size(), 4U);
   EXPECT_EQ(ui.errors[0],
             "Invalid Blast Name|Blast Name is required and cannot be empty or contain only "
             "spaces.|Error");
+  EXPECT_EQ(ui.errors[1], ui.errors[0]);
+  EXPECT_EQ(ui.errors[2],
+            R"(Invalid Blast Name|The blast name cannot contain a comma (",").|Error)");
+  EXPECT_EQ(ui.errors[3],
+            R"(Invalid Blast Name|The blast name cannot contain the key separator ":::".|Error)");
   EXPECT_EQ(state.points[0].entityName, "B7");
 }
 
@@ -123,13 +128,16 @@ TEST(LoadHoleFile, ShowsTheFormatErrorWhenTheTimesFail) {
   EXPECT_FALSE(state.holeTimes);
 }
 
-TEST(LoadHoleFile, LeavesOtherFilesToTheCaller) {
+TEST(LoadHoleFile, IgnoresOtherNameEndings) {
   AppState state;
   FakeUi ui;
-  EXPECT_EQ(handleFileUpload(state, ui, "plan.pdw", "x"), LoadOutcome::NotAHoleFile);
-  EXPECT_EQ(handleFileUpload(state, ui, "shot.Csv", kNineColumns), LoadOutcome::NotAHoleFile);
+  EXPECT_EQ(handleFileUpload(state, ui, "shot.Csv", kNineColumns), LoadOutcome::UnknownFile);
+  EXPECT_EQ(handleFileUpload(state, ui, "plan.Pdw", "A,point,1,0,0,0,red"),
+            LoadOutcome::UnknownFile);
   EXPECT_TRUE(ui.askedBlastNames.empty());
   EXPECT_TRUE(state.points.empty());
+  EXPECT_EQ(state.drawings.vertexCount(), 0U);
+  EXPECT_EQ(ui.redraws, 0);
 }
 
 }  // namespace

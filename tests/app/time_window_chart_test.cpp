@@ -109,7 +109,7 @@ TEST(TimeWindowChart, WithoutHolesTheChartSaysSoWhereTheUserAskedForIt) {
   c.state.points.clear();
   c.controller.refresh(true);
   EXPECT_EQ(c.ui.formatErrors,
-            std::vector<std::string>{"the time chart has no hole times to count"});
+            std::vector<std::string>{"there are no firing times to chart"});
   c.controller.sectionOpened();
   c.controller.moveSlider(SliderControl::timeRange, 3);
   EXPECT_EQ(c.ui.formatErrors.size(), 3U);

@@ -4,6 +4,12 @@
 
 #include <QImage>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -123,6 +129,18 @@ TEST(Batch, WritesTheBarsOfTheTimeChart) {
             "pelta2d-cli: option --time-window needs --windows\n");
 }
 
+TEST(Batch, WritesKeysAsTheHoleFileReadsThemBack) {
+  TempDir dir;
+  const std::string holes =
+      dir.write("joined.csv",
+                "\xEF\xBB\xBFP,hole,1\r,0,0,0,0,0,-10,115,P,P:::1,0,red\r\n\xEF\xBB\xBF"
+                "P,hole,2,3,0,0,3,0,-10,115,P,P:::1\r,25,red\r\n");
+  const Result r = batch({"--times", "-", "--holes", dir.file("out.csv"), holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "P:::1,0\nP:::2,25\n");
+  EXPECT_EQ(batch({"--times", "-", dir.file("out.csv")}).out, r.out);
+}
+
 TEST(Batch, UsesTheBlastNameForFilesThatNeedOne) {
   TempDir dir;
   const std::string nine = dir.write("nine.csv", "1,0,0,0,0,0,-5,89,P\n");
@@ -154,10 +172,28 @@ TEST(Batch, LoadsFilesInOrderAndAppends) {
   EXPECT_EQ(r.out, "P:::2,5\nBlastName0:::1,0\n");
 }
 
+TEST(Batch, ReadsDrawingFilesInOrderAndWritesTheDrawingText) {
+  TempDir dir;
+  const std::string a =
+      dir.write("a.pdw", "Pit,poly,1,0,0,0,1,red\r\nNote,text,1,0,0,0,A&#44; B,red\n");
+  const std::string b = dir.write("b.TXT", "Pit,poly,2,10,0,0,1,red\nS,point,1,1,1,1,blue\n");
+  const std::string holes = dir.write("shot.csv", kTied);
+  Result r = batch({"--drawing", "-", a, holes, b});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "S,point,1,1,1,1,blue\n"
+            "Pit,poly,1,0,0,0,1,red\n"
+            "Pit,poly,2,10,0,0,1,red\n"
+            "Note,text,1,0,0,0,A&#44; B,red\n");
+  // No drawing: an empty file.
+  r = batch({"--drawing", "-", "--times", dir.file("times.csv"), holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
 TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
   TempDir dir;
   const std::string holes = dir.write("shot.csv", kTied);
-  const std::string drawing = dir.write("plan.pdw", "");
   const std::string odd = dir.write("shot.Csv", kTied);
   std::filesystem::create_directories(dir.file("folder.csv"));
   const std::string out = dir.file("out.csv");
@@ -168,12 +204,13 @@ TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
       {{"--holes", out, dir.file("missing.csv")}, "cannot read"},
       {{"--holes", out, dir.file("folder.csv")}, "cannot read"},
       {{"--holes", out, odd}, "unknown file ending"},
-      {{"--holes", out, drawing}, "drawing files"},
       {{"--holes", out, "--frobnicate", holes}, "unknown option: --frobnicate"},
       {{"--holes", out, holes, "--times"}, "option --times needs a value"},
       {{"--holes", out}, "no input files"},
       {{"--holes", out, "--holes", dir.file("again.csv"), holes}, "more than once"},
       {{"--holes", out, "--blast", "  ", holes}, "blast name"},
+      {{"--holes", out, "--blast", "P,3", holes}, R"(the blast name cannot contain a comma (","))"},
+      {{"--holes", out, "--blast", "P:::3", holes}, R"(cannot contain the key separator ":::")"},
       {{"--holes", out, holes, "--slope", "-"}, "unknown option: --slope"},
       {{"--holes", out, holes, "--contours"}, "option --contours needs a value"},
       {{"--holes", out, "--interval", "100", "--interval", "50", holes}, "more than once"},
@@ -212,9 +249,10 @@ TEST(Batch, WritesContourSegmentsLevelByLevel) {
   const std::string two = dir.write("two.csv",
                                     "P,hole,1,0,0,0,0,0,-10,115,Production,P:::1,0,red\n"
                                     "P,hole,2,20,0,0,20,0,-10,115,Production,P:::1,100,red\n");
-  r = batch({"--contours", "-", "--arrows", "-", two});
+  r = batch({"--contours", "-", "--arrows", dir.file("arrows.csv"), two});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(TempDir::read(dir.file("arrows.csv")), "");
 }
 
 TEST(Batch, WritesFirstMovementArrowsFromCentroidToPoint) {
@@ -229,6 +267,53 @@ TEST(Batch, WritesFirstMovementArrowsFromCentroidToPoint) {
   EXPECT_EQ(TempDir::read(dir.file("arrows.txt")),
             "3.3333333333333335,3.3333333333333335,-0.06666666666666643,3.3333333333333335\n");
   EXPECT_EQ(TempDir::read(dir.file("contours.txt")), "50,5,5,5,0\n100,10,0,10,0\n");
+}
+
+// Hole 2 fires 25,000,000 ms after the others: five million levels at 5 ms.
+constexpr const char* kLongBlast =
+    "P,hole,1,0,0,0,0,0,-10,115,Production,P:::1,0,red\n"
+    "P,hole,2,10,0,0,10,0,-10,115,Production,P:::1,25000000,red\n"
+    "P,hole,3,0,10,0,0,10,-10,115,Production,P:::3,0,red\n";
+
+TEST(Batch, TooManyContourLevelsLeaveOutOnlyTheContoursAndArrows) {
+  TempDir dir;
+  const std::string holes = dir.write("long.csv", kLongBlast);
+  const std::string reason =
+      "too many contour levels (times up to 25000000 ms at an interval of 5 ms)";
+  const std::string warning = "Contours and first-movement arrows left out: " + reason + "\n";
+  Result r = batch({"--interval", "5", "--holes", dir.file("holes.csv"), "--aqm",
+                    dir.file("rig.csv"), "--times", "-", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, warning);
+  EXPECT_EQ(r.out, "P:::1,0\nP:::2,25000000\nP:::3,0\n");
+  EXPECT_EQ(TempDir::read(dir.file("holes.csv")), kLongBlast);
+  EXPECT_TRUE(TempDir::read(dir.file("rig.csv")).starts_with("P,P,1,"));
+  for (const char* output : {"--contours", "--arrows"}) {
+    const std::string out = dir.file("out.txt");
+    r = batch({"--interval", "5", "--holes", out, output, dir.file("lines.txt"), holes});
+    EXPECT_EQ(r.status, 2) << output;
+    EXPECT_EQ(r.err, warning + "pelta2d-cli: " + reason + "\n") << output;
+    EXPECT_FALSE(std::filesystem::exists(out)) << output;
+  }
+  // At an interval that fits, the same blast has its contours.
+  r = batch({"--interval", "1000", "--contours", "-", holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("1000,")) << r.out.substr(0, 100);
+}
+
+TEST(Batch, TimesTheHolesOnceAfterTheLastFileAndSaysEachThingOnce) {
+  TempDir dir;
+  // A hole without a blast name, and two holes tied from holes that do not exist.
+  const std::string first = dir.write("first.csv",
+                                      ",hole,1,0,0,0,0,0,-9,89,P,:::1,0,red\n"
+                                      "S,hole,2,10,0,0,10,0,-9,89,P,S:::9,5,red\n");
+  const std::string second = dir.write("second.csv", "S,hole,3,0,10,0,0,10,-9,89,P,S:::8,5,red\n");
+  const Result r = batch({"--times", "-", first, second});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "S:::2,null\nS:::3,null\n");
+  EXPECT_EQ(r.err,
+            "Invalid point data: blast \"\", hole \"1\", tied from \":::1\"\n"
+            "No valid contour data points found.\n");
 }
 
 TEST(Batch, RefusesSettingsOutsideTheSliders) {
@@ -272,6 +357,147 @@ TEST(Batch, ReportsAnOutputThatCannotBeWritten) {
   const Result r = batch({"--holes", dir.file("no/such/folder/out.csv"), holes});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.err.starts_with("pelta2d-cli: cannot write")) << r.err;
+}
+
+TEST(Batch, ReportsWhatTheTimeRefreshFoundOnce) {
+  TempDir dir;
+  const std::string holes =
+      dir.write("dangling.csv", "P,hole,1,0,0,0,0,0,-10,115,Production,P:::9,0,red\n");
+  const std::string command = std::string(PELTA_CLI_PATH) + " --times " + dir.file("times.csv") +
+                              " " + holes + " 2>" + dir.file("err.txt");
+  EXPECT_EQ(WEXITSTATUS(system(command.c_str())), 0);
+  EXPECT_EQ(TempDir::read(dir.file("times.csv")), "P:::1,null\n");
+  EXPECT_EQ(TempDir::read(dir.file("err.txt")), "No valid contour data points found.\n");
+}
+
+// The names in a folder, to see that no half-written file was left behind.
+std::vector<std::string> folderNames(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file(""))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Batch, WritesEveryOutputOrNone) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  std::filesystem::create_directories(dir.file("folder"));
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--all", kept, "--holes", "/dev/full", holes},
+       "pelta2d-cli: cannot write /dev/full: No space left on device\n"},
+      {{"--holes", dir.file("new.csv"), "--all", dir.file("folder"), "--times", "-", holes},
+       "pelta2d-cli: cannot write " + dir.file("folder") + ": Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(TempDir::read(kept), "kept\n");
+    EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"folder", "kept.csv", "shot.csv"}));
+  }
+}
+
+TEST(Batch, AFileThatCannotGrowLeavesTheOldOneWhole) {
+  TempDir dir;
+  std::string many;
+  for (int i = 0; i < 400; ++i) many += kTied;
+  const std::string holes = dir.write("shot.csv", many);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  // A child process whose files may not grow beyond 4 KiB, as on a full disk.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runBatch({"--holes", kept, holes}, out, err);
+    const std::string text = err.str();
+    [[maybe_unused]] const ssize_t written = write(pipeEnds[1], text.data(), text.size());
+    _exit(status);
+  }
+  close(pipeEnds[1]);
+  std::string err;
+  char buf[256];
+  while (const ssize_t n = read(pipeEnds[0], buf, sizeof buf)) {
+    if (n < 0) break;
+    err.append(buf, static_cast<std::size_t>(n));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(err, "pelta2d-cli: cannot write " + kept + ": File too large\n");
+  EXPECT_EQ(TempDir::read(kept), "kept\n");
+  EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"kept.csv", "shot.csv"}));
+}
+
+TEST(Batch, RefusesTwoOutputsInOnePlace) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  std::filesystem::create_symlink(kept, dir.file("link.csv"));
+  std::filesystem::create_directories(dir.file("sub"));
+  const struct {
+    const char* first;
+    std::string firstPath;
+    const char* second;
+    std::string secondPath;
+    std::string reason;
+  } cases[] = {
+      {"--holes", "-", "--times", "-", "--holes and --times both write to standard output"},
+      {"--holes", kept, "--all", kept, "--holes and --all name the same file: " + kept},
+      {"--holes", kept, "--all", dir.file("sub/../kept.csv"), "name the same file"},
+      {"--holes", kept, "--all", dir.file("link.csv"), "name the same file"},
+      {"--holes", dir.file("new.csv"), "--all", dir.file("sub/../new.csv"), "name the same file"},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch({c.first, c.firstPath, c.second, c.secondPath, holes});
+    EXPECT_EQ(r.status, 2) << c.reason;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(TempDir::read(kept), "kept\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.csv")));
+  }
+}
+
+TEST(Batch, AReplacedFileKeepsItsPermissionsAndItsLinks) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                    std::filesystem::perms::group_read;
+  std::filesystem::permissions(kept, mode);
+  std::filesystem::create_symlink(kept, dir.file("link.csv"));
+  const Result r = batch({"--holes", dir.file("link.csv"), holes});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.csv")));
+  EXPECT_EQ(TempDir::read(kept), kTied);
+  EXPECT_EQ(std::filesystem::status(kept).permissions(), mode);
+  EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"kept.csv", "link.csv", "shot.csv"}));
+}
+
+TEST(Batch, AFailedStandardOutputLeavesTheFilesAlone) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  const std::string command = std::string(PELTA_CLI_PATH) + " --holes " + kept + " --times - " +
+                              holes + " >/dev/full 2>" + dir.file("err.txt");
+  EXPECT_EQ(WEXITSTATUS(system(command.c_str())), 2);
+  EXPECT_EQ(TempDir::read(dir.file("err.txt")),
+            "pelta2d-cli: cannot write to standard output: No space left on device\n");
+  EXPECT_EQ(TempDir::read(kept), "kept\n");
 }
 
 // Blast B1, hole 7: a vertical hole of 10 m whose toe is (123.45678, 456.7, 310).
@@ -390,7 +616,10 @@ TEST(Batch, RefusesExportEntriesAsTheDialogsDo) {
     const Result r = batch(c.args);
     EXPECT_EQ(r.status, 2) << c.reason;
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    // The refresh's diagnostics (no holes to contour) come before the one error line.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'),
+              r.err.starts_with("No valid contour data points found.\n") ? 2 : 1)
+        << r.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.reason;
   }
 }
@@ -430,6 +659,22 @@ TEST(Batch, RendersThePlanViewAsAPng) {
   ASSERT_EQ(image.size(), QSize(300, 200));
   EXPECT_TRUE(isGrey(image.pixel(3, 3), 0));
   EXPECT_TRUE(isGrey(image.pixel(150 + 50, 100), 169)) << "1 m east of the centre";
+}
+
+TEST(Batch, RendersTheDrawingsWithTheHoles) {
+  TempDir dir;
+  // A thick blue line across the middle and a red circle round the centre, 10 m out.
+  const std::string plan = dir.write("plan.pdw",
+                                     "L,line,1,-20,0,0,9,#0000FF\nL,line,2,20,0,0,9,#0000FF\n"
+                                     "Z,circle,1,0,0,0,10,5,#FF0000\n");
+  const std::string png = dir.file("plan.png");
+  const Result r = batch({"--render", png, "--size", "300x200", plan});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QImage image = readPng(png);
+  // Centred on the drawing at 5 pixels per metre.
+  EXPECT_EQ(image.pixel(150 + 60, 100), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(150, 100 - 50), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(150, 100 - 30), qRgb(255, 255, 255));
 }
 
 TEST(Batch, RefusesBadRenderSettings) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "timing/firing_times.h"
+
 namespace pelta {
 namespace {
 
@@ -132,6 +134,34 @@ TEST(ReadHoleCSV, DropsTheCarriageReturnBeforeALineFeed) {
   EXPECT_EQ(points[0].colourHexDecimal, "red");
   EXPECT_EQ(points[1].holeType, "Trim");
   EXPECT_EQ(points[2].startZLocation, 3);
+}
+
+TEST(ReadHoleCSV, DropsByteOrderMarksAndCarriageReturnsSoTheWrittenFileReadsBackTheSame) {
+  // Two files joined, each with its byte order mark; carriage returns inside fields.
+  const std::string text =
+      "\xEF\xBB\xBF"
+      "B1,hole,1,0,0,0,0,0,-10,115,P,B1:::1,0,red\r\n"
+      "\xEF\xBB\xBF"
+      "B1,hole,2,3,0,0,3,0,-10,115,P,B1:::1,25,red\r\n"
+      "B1,hole,3 ,6,0,0,6,0,-10,115,P\r,B1:::3\r,5,red\r\n"
+      "B1,hole,4,9,0,0,9,0,-10,115,P,B1:::\xEF\xBB\xBF"
+      "2,17,r\red\n"
+      "5\r,9,0,0,9,0,-10,115,P,\xEF\xBB\xBF"
+      "4,1,red\n";
+  HoleList points = read(text, "B1");
+  ASSERT_TRUE(calculateTimes(points, nullptr));
+  ASSERT_EQ(points.size(), 5U);
+  EXPECT_EQ(points[1].entityName, "B1");
+  EXPECT_EQ(points[2].holeID, "3 ");
+  EXPECT_EQ(points[2].holeType, "P");
+  EXPECT_EQ(points[2].fromHoleID, "B1:::3");  // no hole has this key: the tie dangles
+  EXPECT_EQ(points[3].colourHexDecimal, "red");
+  const std::vector<std::optional<std::int64_t>> times{0, 25, std::nullopt, 42, 43};
+  for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].holeTime, times[i]) << i;
+
+  HoleList back = read(convertPointsTo14ColumnCSV(points), "ignored");
+  ASSERT_TRUE(calculateTimes(back, nullptr));
+  EXPECT_EQ(back, points);
 }
 
 TEST(ReadHoleCSV, TwelveFieldSourcesNameTheSameBlastUnlessTheyCarryAKey) {

@@ -21,7 +21,9 @@ TEST(HoleGeometry, DerivesLengthAngleAndBearing) {
       {{0, 0, 0}, {0, 1, 0}, 1, 90, 0},   // north
       {{0, 0, 0}, {1, 0, 0}, 1, 90, 90},  // east
       {{0, 0, 0}, {-1, 0, 0}, 1, 90, 270},
-      {{0, 0, 0}, {0, 0, 1}, 1, 180, 90},  // straight up
+      {{0, 0, 0}, {0, 0, 1}, 1, 180, 90},      // straight up
+      {{0, 0, 6}, {-0.0, 0, -10}, 16, 0, 90},  // a negative zero is zero
+      {{0, 0, 6}, {-0.0, -0.0, 6}, 0, 90, 90},
   };
   for (const auto& c : cases) {
     const HoleGeometry g = calculateHoleGeometry(c.collar, c.toe);

@@ -30,6 +30,28 @@ TEST(DecodeUtf8Text, KeepsValidTextAndReplacesIllFormedSequences) {
   for (const auto& c : cases) EXPECT_EQ(decodeUtf8Text(c.bytes), c.text);
 }
 
+TEST(WithoutByteOrderMarksAndCarriageReturns, DropsEveryOneWhereverItStands) {
+  const struct {
+    std::string_view text;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"", std::nullopt},
+      {"plain,text\n", std::nullopt},
+      {"\xEF\xBB\xBE\xEF\xBB", std::nullopt},  // U+FEFE and a cut-off sequence stay
+      {"\r", ""},
+      {"a\r\nb\r", "a\nb"},
+      {"\xEF\xBB\xBF"
+       "a\xEF\xBB\xBF"
+       "b\xEF\xBB\xBF",
+       "ab"},
+      {"\xEF\xBB\xBF\r\xEF\xBB\xBF\r\r", ""},
+      {"\xEF\xEF\xBB\xBF\xBB\xBF", "\xEF\xBB\xBF"},  // one pass: what is left stays
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(withoutByteOrderMarksAndCarriageReturns(c.text), c.expected) << c.text;
+  }
+}
+
 TEST(ForEachUtf16CodeUnit, GivesTheCodeUnitsOfEachCharacter) {
   const struct {
     std::string text;

@@ -28,11 +28,13 @@ class FakeUi : public UiPort {
   std::vector<std::string> questions;
   std::vector<TimeChartModel> charts;  // every chart shown, in order
   std::vector<std::string> errors;     // "title|text|button"
+  std::vector<std::string> warnings;   // "title|text"
   std::vector<std::string> formatErrors;
   std::vector<std::string> diagnostics;
   std::vector<std::string> events;  // everything else, in order: "redraw", "theme dark", ...
   std::map<std::string, std::string, std::less<>> captions;
   std::map<std::string, double, std::less<>> sliders;
+  std::map<std::string, double, std::less<>> sliderMaximums;
   std::map<ModeSwitch, bool> switches;
   std::map<DisplayOption, bool> displayOptions;
   std::vector<std::pair<std::string, std::string>> savedFiles;
@@ -64,6 +66,9 @@ class FakeUi : public UiPort {
                  const std::string& button) override {
     errors.push_back(title + "|" + text + "|" + button);
   }
+  void showWarning(const std::string& title, const std::string& text) override {
+    warnings.push_back(title + "|" + text);
+  }
   void showFileFormatError(const std::string& failure) override { formatErrors.push_back(failure); }
   void requestRedraw() override {
     ++redraws;
@@ -73,6 +78,7 @@ class FakeUi : public UiPort {
     ++playbackFrames;
     events.emplace_back("frame");
   }
+  bool hasTimeChart() const override { return true; }
   void showChart(const TimeChartModel& chart) override {
     ++chartRebuilds;
     events.emplace_back("chart");
@@ -83,6 +89,9 @@ class FakeUi : public UiPort {
   void setDisplayOption(DisplayOption id, bool on) override { displayOptions[id] = on; }
   void setSliderValue(std::string_view control, double value) override {
     sliders[std::string(control)] = value;
+  }
+  void setSliderMaximum(std::string_view control, double maximum) override {
+    sliderMaximums[std::string(control)] = maximum;
   }
   void setCaption(std::string_view control, const std::string& text) override {
     captions[std::string(control)] = text;
@@ -114,6 +123,8 @@ class FakeUi : public UiPort {
         return "touch";
       case TimerKind::Playback:
         return "playback";
+      case TimerKind::ResizeSave:
+        return "resize save";
     }
     return "";
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 
@@ -80,6 +81,12 @@ TEST(CalculateTimes, TimesChainsOfTies) {
        {start("B", "S", 0), tie("B", "A", "b:::S", 10), tie("B", "C", "B:::S ", 10)},
        {{"B:::S", 0}, {"B:::A", std::nullopt}, {"B:::C", std::nullopt}}},
       {"an empty list", {}, {}},
+      {"a lone start hole beyond 2^62",
+       {start("B", "S", (std::int64_t{1} << 62) + 1)},
+       {{"B:::S", (std::int64_t{1} << 62) + 1}}},
+      {"a lone start hole below -2^62",
+       {start("B", "S", -(std::int64_t{1} << 62) - 1)},
+       {{"B:::S", -(std::int64_t{1} << 62) - 1}}},
   };
   for (auto c : cases) {
     const TimingOutcome r = run(c.points);
@@ -145,6 +152,57 @@ TEST(CalculateTimes, FailsWhenATimeDoesNotFit) {
   ASSERT_EQ(r.diagnostics.size(), 1U);
   EXPECT_TRUE(r.diagnostics[0].starts_with("Error in calculateTimes: ")) << r.diagnostics[0];
   EXPECT_EQ(points[1].holeTime, 5);
+}
+
+// Keys V1..Vn each tied twice, from V(i-1) through Ai and straight from V(i-1). The
+// detour is listed first and costs more by a delay that halves from level to level,
+// so a walk that passes on every improvement meets 2^n of them at Vn.
+std::string numbered(std::string_view prefix, int number) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  return text;
+}
+
+HoleList halvingLadder(int levels) {
+  HoleList points{start("L", "V0", 0)};
+  for (int i = 1; i <= levels; ++i) {
+    const std::string previous = numbered("L:::V", i - 1);
+    const std::string detour = numbered("A", i);
+    points.push_back(tie("L", detour, previous, std::int64_t{1} << (levels - i)));
+    points.push_back(tie("L", numbered("V", i), combinedHoleID("L", detour), 1));
+    points.push_back(tie("L", numbered("V", i), previous, 1));
+  }
+  return points;
+}
+
+TEST(CalculateTimes, TakesTheEarliestArrivalWhereTheWalkWouldNotEnd) {
+  constexpr int kLevels = 40;
+  HoleList points = halvingLadder(kLevels);
+  // A loop through a repeated start key is not gone round, however negative.
+  points.push_back(start("L", "X", 0));
+  points.push_back(tie("L", "Y", "L:::X", 5));
+  points.push_back(tie("L", "X", "L:::Y", -100));
+  // A start key listed many times over, each copy earlier than the one before.
+  constexpr int kCopies = 2000;
+  for (int i = 0; i < kCopies; ++i) {
+    points.push_back(start("F", "S", kCopies - i));
+    points.push_back(tie("F", std::to_string(i), "F:::S", i));
+  }
+
+  const TimingOutcome r = run(points);
+  ASSERT_TRUE(r.times);
+  EXPECT_TRUE(r.diagnostics.empty());
+  std::map<std::string, std::optional<std::int64_t>> times;
+  for (const HoleTime& t : *r.times) times.emplace(t.combinedHoleID, t.time);
+  for (int i = 1; i <= kLevels; ++i) {
+    EXPECT_EQ(times[numbered("L:::V", i)], i);
+    EXPECT_EQ(times[numbered("L:::A", i)], (i - 1) + (std::int64_t{1} << (kLevels - i)));
+  }
+  EXPECT_EQ(times["L:::X"], 0);
+  EXPECT_EQ(times["L:::Y"], 5);
+  EXPECT_EQ(times["F:::S"], 1);
+  for (int i = 0; i < kCopies; ++i) EXPECT_EQ(times[numbered("F:::", i)], 1 + i);
+  EXPECT_EQ(points.back().holeTime, kCopies);
 }
 
 // The rules written out plainly: a connector map keyed by "source>=|=<target" in

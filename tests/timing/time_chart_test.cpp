@@ -19,9 +19,10 @@ struct Timed {
         *points.writeHoleTimes([](HoleList& list) { return calculateTimes(list, nullptr); });
   }
   TimeWindows windows(int w) const {
-    auto built = TimeWindows::build(points, holeTimes, w);
-    EXPECT_TRUE(std::holds_alternative<TimeWindows>(built));
-    return std::get<TimeWindows>(std::move(built));
+    std::string failure;
+    const std::optional<TimeChartBins> bins = timeChartBins(holeTimes, w, failure);
+    EXPECT_TRUE(bins) << failure;
+    return TimeWindows::build(points, bins.value_or(TimeChartBins()));
   }
   std::vector<std::string> ids(std::span<const HoleHandle> holes) const {
     std::vector<std::string> out;
@@ -75,22 +76,6 @@ TEST(TimeChart, OneMillisecondWindowsOverThreeSecondsMakeThreeThousandAndOneBars
   EXPECT_EQ(w.start(3000), 3000);
   EXPECT_EQ(w.count(1500), 1);
   EXPECT_EQ(w.count(1499), 0);
-}
-
-TEST(TimeChart, AResultWithoutTimesOrTooLongCannotBeCharted) {
-  const Timed none{HoleList()};
-  auto built = TimeWindows::build(none.points, none.holeTimes, 8);
-  ASSERT_TRUE(std::holds_alternative<TimeWindows::Failure>(built));
-  EXPECT_TRUE(std::get<TimeWindows::Failure>(built).noTimes);
-
-  const Timed long_(startHoles({0, 86'400'000}));  // a day in 1 ms windows
-  built = TimeWindows::build(long_.points, long_.holeTimes, 1);
-  ASSERT_TRUE(std::holds_alternative<TimeWindows::Failure>(built));
-  EXPECT_FALSE(std::get<TimeWindows::Failure>(built).noTimes);
-
-  // Times all before 0 give a chart without bars, not a failure.
-  const Timed early(startHoles({-30, -9}));
-  EXPECT_EQ(early.windows(8).size(), 0U);
 }
 
 TEST(TimeChart, HoverTextsNameEveryHoleAsBlastColonID) {

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -157,6 +159,83 @@ TEST(MainWindow, OpeningAHoleFileLoadsAndCentresTheView) {
   EXPECT_EQ(w.find<QLabel>("chosenFile")->text(), "shot.csv");
 }
 
+TEST(MainWindow, ContoursLeftOutAreToldOnceInTheDarkLook) {
+  testing::TempDir dir;
+  const std::string path = dir.write("long.csv",
+                                     "S,hole,1,0,0,0,0,0,-9,89,P,S:::1,0,red\n"
+                                     "S,hole,2,10,0,0,10,0,-9,89,P,S:::1,25000000,red\n"
+                                     "S,hole,3,0,10,0,0,10,-9,89,P,S:::3,0,red\n");
+  Window w;
+  w.controller().moveSlider(SliderControl::intervalSlider, 5);
+  // Answers every dialog that comes up, and keeps its title.
+  std::vector<QString> titles;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&titles] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    titles.push_back(dialog->windowTitle());
+    expectDarkLook(*dialog, false);
+    dialog->findChild<QPushButton*>("confirmButton")->click();
+  });
+  answer.start(50);
+  w.window->openFile(QString::fromStdString(path));
+  w.controller().moveSlider(SliderControl::firstMovementSlider, 3);
+  w.controller().setDisplayOption(DisplayOption::display8, true);
+  w.window->planView()->repaint();
+  QTest::qWait(200);
+  answer.stop();
+  EXPECT_EQ(titles, std::vector<QString>{"Contours Left Out"});
+  EXPECT_EQ(w.controller().state().points.size(), 3U);
+  EXPECT_TRUE(w.controller().state().contourLinesArray.empty());
+}
+
+// Accepts the next `count` save dialogs, one after the other, with the names they
+// suggest; records the paths.
+void acceptSaveDialogs(int count, std::vector<QString>& paths) {
+  if (count == 0) return;
+  QTimer::singleShot(100, [count, &paths] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    paths.push_back(dialog->selectedFiles().value(0));
+    acceptSaveDialogs(count - 1, paths);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+}
+
+TEST(MainWindow, DrawingFilesOpenAndSaveAsBothFilesThatOpenInAFreshStart) {
+  testing::TempDir dir;
+  const std::string drawing =
+      "Pit,poly,1,0,0,300,2,#FF0000\n"
+      "Pit,poly,2,10,0,300,2,#FF0000\n"
+      "Pit,poly,3,10,10,300,2,#FF0000\n"
+      "Note,text,1,5,5,300,Wet&#44; 5.0 t,#000000\n";
+  Window w;
+  // Opening the file makes its folder the one the save dialogs offer.
+  w.window->openFile(QString::fromStdString(dir.write("plan.pdw", drawing)));
+  const AppState& state = w.controller().state();
+  EXPECT_EQ(state.drawings.vertexCount(), 4U);
+  EXPECT_EQ(state.view.centroidX, 25.0 / 4);
+  auto* save = w.find<QPushButton>("savePDW");
+  EXPECT_EQ(save->property("look").toString(), "green");
+  std::vector<QString> paths;
+  acceptSaveDialogs(2, paths);
+  save->click();
+  ASSERT_EQ(paths.size(), 2U);
+  const QFileInfo pdw(paths[0]);
+  const QFileInfo txt(paths[1]);
+  EXPECT_TRUE(pdw.fileName().startsWith("PDW_EXPORT") && pdw.fileName().endsWith(".pdw"));
+  EXPECT_TRUE(txt.fileName().startsWith("TXT_EXPORT") && txt.fileName().endsWith(".txt"));
+  EXPECT_EQ(pdw.absolutePath(), QFileInfo(QString::fromStdString(dir.file(""))).absolutePath());
+  EXPECT_EQ(testing::TempDir::read(paths[0].toStdString()), drawing);
+  EXPECT_EQ(testing::TempDir::read(paths[1].toStdString()), drawing);
+
+  Window fresh;
+  fresh.window->openFile(paths[1]);
+  const DrawingMap& notes = fresh.controller().state().drawings.pdwTextsMap();
+  ASSERT_EQ(notes.size(), 1U);
+  EXPECT_EQ(notes.find("Note")->data[0].text, "Wet, 5.0 t");
+}
+
 TEST(MainWindow, TheExportButtonsOpenTheirDialogsInTheDarkLook) {
   Window w;
   w.openOneHole();
@@ -212,6 +291,43 @@ TEST(MainWindow, TheAQMDialogShowsTheColumnListsAndSavesOnConfirm) {
   const std::optional<std::string> stored = w.store->get("savedAQMPopupSettings");
   ASSERT_TRUE(stored);
   EXPECT_NE(stored->find(R"("columnOrderArray":["Ignore","Blast")"), std::string::npos) << *stored;
+}
+
+TEST(MainWindow, TheDesignIsSavedOnceAResizeSettlesAndOfferedBackAtTheNextStart) {
+  std::string saved;
+  {
+    Window w;
+    w.openOneHole();
+    w.window->resize(900, 700);
+    QTest::qWait(50);
+    EXPECT_EQ(w.store->get("peltaDataPoints"), std::nullopt);  // the size has not settled
+    waitFor([&] { return w.store->get("peltaDataPoints").has_value(); });
+    saved = w.store->get("peltaDataPoints").value_or("");
+    EXPECT_EQ(saved.rfind("N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red,0,", 0), 0U) << saved;
+    w.window->close();
+  }
+  auto store = std::make_unique<MemoryKeyValueStore>();
+  store->set("peltaDataPoints", saved);
+  QString question;
+  QTimer::singleShot(200, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    question = dialog->findChild<QLabel*>("question")->text();
+    dialog->findChild<QPushButton*>("confirmButton")->click();
+  });
+  MainWindow next(std::move(store));
+  next.show();
+  QElapsedTimer timer;
+  timer.start();
+  while (next.controller().state().points.empty() && timer.elapsed() < 3000) QTest::qWait(20);
+  EXPECT_EQ(question,
+            "Do you want to pick up from where you left off?\n\nPress OK to continue "
+            "or Cancel to start fresh.");
+  ASSERT_EQ(next.controller().state().points.size(), 1U);
+  EXPECT_EQ(next.controller().state().points[0].holeID, "1");
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != &next && w->isVisible()) w->close();
+  }
 }
 
 TEST(Application, CarriesVersionAndIcons) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/surface_triangles.h"
 #include "support/hole_builder.h"
 #include "ui/plan_image.h"
 #include "view/render_pass.h"
@@ -273,6 +274,64 @@ TEST(QPainterCanvas, SkippingHolesOffTheSurfaceChangesNoPixel) {
     EXPECT_GT(skipped.holesDrawn, 100u) << configuration;
     EXPECT_TRUE(skipping == everything) << configuration;
   }
+}
+
+// The slope and relief maps of a jittered grid of holes, with times rising eastwards.
+SurfaceMaps gridMaps() {
+  HoleList points;
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> jitter(-0.4, 0.4);
+  for (int row = 0; row < 12; ++row) {
+    for (int column = 0; column < 16; ++column) {
+      points.push_back(
+          hole("B", edgeName(points.size()))
+              .at(column * 4 + jitter(random), row * 4 + jitter(random), jitter(random) * 3)
+              .time(column * 25 + row * 3)
+              .build());
+    }
+  }
+  SurfaceMaps maps = surfaceMapsOf(delaunayTriangles(points, 15));
+  maps.version = 1;
+  return maps;
+}
+
+QImage drawn(const Scene& scene, LayerCache* layers) {
+  QImage image = blank(320, 240);
+  QPainter painter(&image);
+  QPainterCanvas canvas(painter, nullptr, layers);
+  drawData(canvas, scene);
+  return image;
+}
+
+TEST(QPainterCanvas, TheKeptPictureUnderTheHolesShowsTheSamePixels) {
+  SurfaceMaps maps = gridMaps();
+  Scene scene;
+  scene.view.surfaceWidth = 320;
+  scene.view.surfaceHeight = 240;
+  scene.view.centroidX = 30;
+  scene.view.centroidY = 22;
+  scene.view.currentScale = 6;
+  scene.view.currentFontSize = 12;
+  scene.display[DisplayOption::display8A] = true;
+  scene.display[DisplayOption::display8B] = true;
+  scene.surfaceMaps = &maps;
+  LayerCache layers;
+  const QImage fresh = drawn(scene, nullptr);
+  EXPECT_TRUE(drawn(scene, &layers) == fresh) << "drawn into the kept picture";
+  EXPECT_TRUE(drawn(scene, &layers) == fresh) << "the kept picture shown again";
+  // The picture is shown again for as long as the view and the maps' version stay,
+  // whatever became of the maps ...
+  const QImage before = fresh;
+  for (std::optional<double>& relief : maps.values.reliefs) relief = 3;
+  EXPECT_FALSE(drawn(scene, nullptr) == before);
+  EXPECT_TRUE(drawn(scene, &layers) == before);
+  // ... and drawn anew when either moves.
+  maps.version = 2;
+  EXPECT_TRUE(drawn(scene, &layers) == drawn(scene, nullptr));
+  scene.view.centroidX += 7;
+  EXPECT_TRUE(drawn(scene, &layers) == drawn(scene, nullptr));
+  scene.dark = true;
+  EXPECT_TRUE(drawn(scene, &layers) == drawn(scene, nullptr));
 }
 
 }  // namespace

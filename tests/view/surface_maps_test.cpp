@@ -33,9 +33,9 @@ SurfaceTriangles trianglesOf(std::initializer_list<std::array<Corner, 3>> corner
   return triangles;
 }
 
-Scene mapScene(const SurfaceTriangles& triangles) {
+Scene mapScene(const SurfaceMaps& maps) {
   Scene scene = sceneOf({});
-  scene.surfaceTriangles = &triangles;
+  scene.surfaceMaps = &maps;
   return scene;
 }
 
@@ -44,12 +44,12 @@ Colour grey(std::uint8_t level) { return Colour{level, level, level}; }
 TEST(SlopeMap, EachTriangleIsOutlinedInItsGreyThenFilledInItsBandAndLabelled) {
   // Clockwise (0, 0), (0, 10), (10, 0): level; then rising 1 m northwards over 10 m
   // (atan(0.1) = 5.7 degrees), then 2 m over 10 m (11.3 degrees).
-  const SurfaceTriangles triangles = trianglesOf({
+  const SurfaceMaps maps = surfaceMapsOf(trianglesOf({
       {{{0, 0, 0, 0}, {0, 10, 0, 0}, {10, 0, 0, 0}}},
       {{{20, 0, 0, 0}, {20, 10, 1, 0}, {30, 0, 0, 0}}},
       {{{40, 0, 0, 0}, {40, 10, 2, 0}, {50, 0, 0, 0}}},
-  });
-  Scene scene = mapScene(triangles);
+  }));
+  Scene scene = mapScene(maps);
   scene.display[DisplayOption::display8A] = true;
   RecordingCanvas canvas;
   drawData(canvas, scene);
@@ -87,12 +87,12 @@ TEST(SlopeMap, EachTriangleIsOutlinedInItsGreyThenFilledInItsBandAndLabelled) {
 }
 
 TEST(ReliefMap, TrianglesWithoutAReliefAreLeftOut) {
-  const SurfaceTriangles triangles = trianglesOf({
+  const SurfaceMaps maps = surfaceMapsOf(trianglesOf({
       {{{0, 0, 0, 0}, {0, 10, 0, 100}, {10, 0, 0, 100}}},
       {{{20, 0, 0, 0}, {20, 10, 0, std::nullopt}, {30, 0, 0, 100}}},
       {{{40, 0, 0, 0}, {40, 10, 0, 354}, {50, 0, 0, 0}}},
-  });
-  Scene scene = mapScene(triangles);
+  }));
+  Scene scene = mapScene(maps);
   scene.display[DisplayOption::display8B] = true;
   scene.dark = true;
   RecordingCanvas canvas;
@@ -112,8 +112,9 @@ TEST(ReliefMap, TrianglesWithoutAReliefAreLeftOut) {
 }
 
 TEST(SurfaceMaps, TheReliefMapAndItsLegendLieOverTheSlopeMapAndItsLegend) {
-  const SurfaceTriangles triangles = trianglesOf({{{{0, 0, 0, 0}, {0, 10, 1, 0}, {10, 0, 0, 50}}}});
-  Scene scene = mapScene(triangles);
+  const SurfaceMaps maps =
+      surfaceMapsOf(trianglesOf({{{{0, 0, 0, 0}, {0, 10, 1, 0}, {10, 0, 0, 50}}}}));
+  Scene scene = mapScene(maps);
   scene.display[DisplayOption::display8A] = scene.display[DisplayOption::display8B] = true;
   RecordingCanvas canvas;
   drawData(canvas, scene);
@@ -123,6 +124,43 @@ TEST(SurfaceMaps, TheReliefMapAndItsLegendLieOverTheSlopeMapAndItsLegend) {
     if (call.kind == Kind::Text && call.text.starts_with("Legend")) order.push_back(call.text);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"fill", "Legend Slope", "fill", "Legend Relief"}));
+}
+
+TEST(ReliefMap, OnlyWhatCanReachTheSurfaceIsDrawn) {
+  // At scale 5 around (0, 0) the 1000 pixel wide surface shows X from -100 to 100 m.
+  // Triangles 10 m wide along Y = 0: the first two and the last lie off the surface;
+  // the second one's long label starts left of the surface and reaches onto it.
+  std::vector<std::array<Corner, 3>> corners;
+  const auto add = [&corners](double west, std::int64_t time) {
+    corners.push_back({{{west, 0, 0, 0}, {west, 10, 0, 0}, {west + 10, 0, 0, time}}});
+  };
+  add(-132, 10'000'000'000);
+  add(-112, 10'000'000'000);
+  for (int k = -5; k <= 5; ++k) add(20.0 * k, 100);
+  add(101, 100);
+  SurfaceTriangles triangles;
+  for (const auto& t : corners) {
+    const SurfaceTriangles one = trianglesOf({t});
+    triangles.resultTriangles.push_back(one.resultTriangles[0]);
+    triangles.reliefTriangles.push_back(one.reliefTriangles[0]);
+  }
+  const SurfaceMaps maps = surfaceMapsOf(std::move(triangles));
+  Scene scene = mapScene(maps);
+  scene.display[DisplayOption::display8B] = true;
+  RecordingCanvas canvas;
+  drawData(canvas, scene);
+  const std::vector<CanvasCall> fills = callsOfKind(canvas, Kind::FillPath);
+  ASSERT_EQ(fills.size(), 11U);
+  for (std::size_t i = 0; i < fills.size(); ++i) {
+    EXPECT_EQ(fills[i].path.steps().front().x, 100.0 * static_cast<double>(i)) << i;
+  }
+  // The label of the triangle at the right edge starts right of the surface.
+  std::vector<std::string> expected{"1000000000.0"};
+  expected.insert(expected.end(), 10, "10.0");
+  expected.emplace_back("Legend Relief");
+  std::vector<std::string> labels = texts(canvas);
+  labels.resize(std::min(labels.size(), expected.size()));
+  EXPECT_EQ(labels, expected);
 }
 
 }  // namespace

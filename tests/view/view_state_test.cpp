@@ -22,6 +22,18 @@ BlastHole collarAt(double x, double y) {
   return hole;
 }
 
+// A point drawing with a vertex at each position.
+DrawingStores drawingsAt(const std::vector<PlanPoint>& positions) {
+  DrawingStores drawings;
+  for (const PlanPoint& p : positions) {
+    DrawingVertex v;
+    v.pointXLocation = p.x;
+    v.pointYLocation = p.y;
+    drawings.appendVertex(DrawingKind::Point, "P", v);
+  }
+  return drawings;
+}
+
 TEST(ViewState, SurfaceIsTheContentLess40PixelsBy88PercentOfItsHeight) {
   const ViewState view = startView();
   EXPECT_EQ(view.surfaceWidth, 1060);
@@ -68,8 +80,7 @@ TEST(ViewState, ResetRestoresStartScaleAndFontAndCentresOnHolesAndDrawingsTogeth
   view.currentScale = 17;
   view.currentFontSize = 30;  // the font slider moved
   const std::vector<BlastHole> holes = {collarAt(0, 0), collarAt(10, 0)};
-  const std::vector<PlanPoint> vertices = {{20, 30}};
-  resetZoom(view, holes, vertices);
+  resetZoom(view, holes, drawingsAt({{20, 30}}));
   EXPECT_EQ(view.currentScale, 5);
   EXPECT_EQ(view.currentFontSize, 10);
   EXPECT_EQ(view.centroidX, 10);
@@ -83,10 +94,12 @@ TEST(ViewState, CentreStaysWhenThereIsNothingToAverage) {
   EXPECT_FALSE(updateCentroids(view, {}, {}));
   EXPECT_EQ(view.centroidX, 5);
   EXPECT_EQ(view.centroidY, 6);
+  // Nor does a mean beyond the largest number.
+  EXPECT_FALSE(updateCentroids(view, {}, drawingsAt({{1e308, 0}, {1e308, 0}})));
+  EXPECT_EQ(view.centroidX, 5);
   // A vertex without numbers cannot be shown and does not spoil the mean.
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const std::vector<PlanPoint> vertices = {{nan, 1}, {4, 8}};
-  EXPECT_TRUE(updateCentroids(view, {}, vertices));
+  EXPECT_TRUE(updateCentroids(view, {}, drawingsAt({{nan, 1}, {4, 8}})));
   EXPECT_EQ(view.centroidX, 4);
   EXPECT_EQ(view.centroidY, 8);
 }

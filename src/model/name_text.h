@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelta {
+
+// Why `text` cannot be stored as a blast name or hole ID (or another text of a hole),
+// or nothing. What it may not hold is what would not survive the comma-separated
+// files (no quoting, one hole a line, byte order marks dropped on reading) or the
+// keys (blast name ":::" hole ID; tie keys split at ">=|=<"). `what` names the field
+// in the reason: "blast name" gives `the blast name cannot contain a comma (",")`.
+std::optional<std::string> nameTextProblem(std::string_view text, std::string_view what);
+
+}  // namespace pelta

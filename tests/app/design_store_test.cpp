@@ -1,0 +1,305 @@
+#include "app/design_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/controller.h"
+#include "app/user_store.h"
+#include "formats/hole_csv.h"
+#include "support/fake_ui.h"
+#include "support/hole_builder.h"
+#include "support/scripted_store.h"
+
+namespace pelta {
+namespace {
+
+using testing::FakeUi;
+using testing::hole;
+using testing::ScriptedStore;
+
+HoleList twoHoles() {
+  return {hole("B", "1").at(100, 200, 50).vertical(10).startHole(0),
+          hole("B", "2").at(104, 210, 50).vertical(10).tiedFrom("B:::1", 25)};
+}
+
+HoleList holes(std::size_t count) {
+  HoleList points;
+  for (std::size_t i = 0; i < count; ++i) {
+    points.push_back(hole("B", std::to_string(i)).at(3.0 * (i % 50), 3.0 * (i / 50), 0));
+  }
+  return points;
+}
+
+// A program started on a store that may hold a design, with the start-up question
+// answered by `answers`.
+struct Program {
+  FakeUi ui;
+  ScriptedStore store;
+  std::unique_ptr<Controller> controller;
+
+  void start(std::deque<bool> answers = {}) {
+    ui.confirmAnswers = std::move(answers);
+    controller = std::make_unique<Controller>(ui, store);
+    controller->startUp(1100, 900);
+  }
+  AppState& state() { return controller->state(); }
+  // Closes this run and starts the next on the same store.
+  void restart(std::deque<bool> answers = {}) {
+    controller->shutDown();
+    ui = FakeUi{};
+    store.writtenKeys.clear();
+    start(std::move(answers));
+  }
+  std::size_t writesOf(std::string_view key) const {
+    return static_cast<std::size_t>(
+        std::count(store.writtenKeys.begin(), store.writtenKeys.end(), key));
+  }
+};
+
+TEST(StartUpRestore, AnEmptyStoreAsksNothingAndAnEmptyDesignIsStoredEmpty) {
+  Program p;
+  p.start();
+  EXPECT_TRUE(p.ui.questions.empty());
+  p.restart();
+  EXPECT_EQ(p.store.MemoryKeyValueStore::get(kHolesStoreKey), "");
+  EXPECT_EQ(p.store.MemoryKeyValueStore::get(kDrawingsStoreKey), "");
+  EXPECT_TRUE(p.ui.questions.empty());
+}
+
+TEST(StartUpRestore, OkRestoresTheHolesCentredTimedAndDrawn) {
+  Program p;
+  p.store.set(kHolesStoreKey, holeListStoreText(twoHoles()));
+  p.start({true});
+  EXPECT_EQ(p.ui.questions,
+            std::vector<std::string>{"Do you want to pick up from where you left off?\n\n"
+                                     "Press OK to continue or Cancel to start fresh."});
+  ASSERT_EQ(p.state().points.size(), 2U);
+  EXPECT_EQ(p.state().points[1].holeID, "2");
+  EXPECT_EQ(p.state().points[1].holeTime, 25);
+  EXPECT_EQ(p.state().view.centroidX, 102);
+  EXPECT_EQ(p.state().view.centroidY, 205);
+  EXPECT_EQ(p.ui.events.back(), "redraw");
+  EXPECT_TRUE(p.ui.errors.empty());
+}
+
+TEST(StartUpRestore, CancelRemovesTheHolesOnlyAndAfterCloseNothingIsAsked) {
+  Program p;
+  p.store.set(kHolesStoreKey, holeListStoreText(twoHoles()));
+  p.store.set(kDrawingsStoreKey, "Pit,poly,1,1,2,3,1,red\n");
+  p.start({false});
+  EXPECT_EQ(p.ui.questions.size(), 1U);
+  EXPECT_TRUE(p.state().points.empty());
+  EXPECT_EQ(p.store.get(kHolesStoreKey), std::nullopt);
+  EXPECT_EQ(p.store.get(kDrawingsStoreKey), "Pit,poly,1,1,2,3,1,red\n");
+  EXPECT_EQ(p.ui.events.back(), "redraw");
+  p.restart();
+  EXPECT_EQ(p.store.get(kHolesStoreKey), "");
+  EXPECT_EQ(p.store.get(kDrawingsStoreKey), "");
+  EXPECT_TRUE(p.ui.questions.empty());
+}
+
+TEST(StartUpRestore, OnlyDrawingsStoredAreOfferedKeptAndTheHoleListStaysUsable) {
+  Program p;
+  const std::string drawings = "Pit,poly,1,1,2,3,1,red\nPit,poly,2,4,5,6,1,red\n";
+  p.store.set(kDrawingsStoreKey, drawings);
+  p.start({true});
+  EXPECT_EQ(p.ui.questions.size(), 1U);
+  EXPECT_TRUE(p.state().points.empty());
+  EXPECT_EQ(drawingsStoreText(p.state()), drawings);
+  EXPECT_EQ(p.controller->chooseFile("shot.csv", "N,hole,7,10,20,30,10,20,20,89,P,N:::7,0,red\n"),
+            LoadOutcome::Loaded);
+  EXPECT_EQ(p.state().points.size(), 1U);
+  p.restart({true});
+  EXPECT_EQ(p.store.get(kDrawingsStoreKey), drawings);
+  EXPECT_EQ(p.state().points.size(), 1U);
+}
+
+TEST(StartUpRestore, DrawingsComeBackWithTheirNotesAndOnlyAChangeSavesThemAgain) {
+  Program p;
+  p.start();
+  const std::string drawing =
+      "Pit,poly,1,0,0,300,2,#FF0000\n"
+      "Pit,poly,2,10,0,300,2,#FF0000\n"
+      "Note,text,1,20,30,300,Crest\\nRL 200&#44; wet,red\n";
+  p.controller->chooseFile("plan.pdw", drawing);
+  p.restart({true});
+  EXPECT_EQ(p.store.get(kDrawingsStoreKey), drawing);
+  const DrawingEntity* note = p.state().drawings.pdwTextsMap().find("Note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->data[0].text, "Crest\\nRL 200, wet");
+  EXPECT_EQ(p.state().view.centroidX, 10);  // the mean of the drawing vertices
+  // Nothing changed: a settled resize writes no drawings; a removal does.
+  p.controller->timerFired(TimerKind::ResizeSave);
+  EXPECT_EQ(p.writesOf(kDrawingsStoreKey), 0U);
+  p.state().drawings.removeEntity(DrawingKind::Text, "Note");
+  p.controller->timerFired(TimerKind::ResizeSave);
+  EXPECT_EQ(p.writesOf(kDrawingsStoreKey), 1U);
+  EXPECT_EQ(p.store.get(kDrawingsStoreKey), drawing.substr(0, drawing.find("Note")));
+}
+
+TEST(StartUpRestore, ADesignThatCannotBeReadIsReportedAndNotSavedOverByNothing) {
+  Program p;
+  p.store.set(kHolesStoreKey, "saved");
+  p.store.refuseReads = "disk I/O error";
+  p.start({true});
+  EXPECT_TRUE(p.ui.questions.empty());
+  ASSERT_EQ(p.ui.errors.size(), 1U);
+  EXPECT_EQ(p.ui.errors[0].rfind("Saved Design Not Read|", 0), 0U) << p.ui.errors[0];
+  EXPECT_NE(p.ui.errors[0].find("disk I/O error"), std::string::npos);
+  p.store.refuseReads.clear();
+  p.controller->shutDown();
+  EXPECT_EQ(p.store.get(kHolesStoreKey), "saved");
+  // Once there is a design, it is saved as usual.
+  p.state().points.appendAll(twoHoles());
+  p.controller->shutDown();
+  EXPECT_EQ(p.store.get(kHolesStoreKey), holeListStoreText(p.state().points));
+}
+
+TEST(StartUpRestore, AStoreThatCouldNotBeOpenedIsReportedOnce) {
+  Program p;
+  p.controller = std::make_unique<Controller>(p.ui, p.store);
+  p.controller->setStoreProblem("The settings store could not be opened (junk).");
+  p.controller->startUp(1100, 900);
+  EXPECT_EQ(p.ui.errors,
+            std::vector<std::string>{
+                "Settings Not Kept|The settings store could not be opened (junk).|OK"});
+}
+
+TEST(StartUpRestore, NothingIsSavedBeforeTheStoredDesignWasOffered) {
+  Program p;
+  p.store.set(kHolesStoreKey, "saved");
+  p.store.writtenKeys.clear();
+  Controller controller(p.ui, p.store);
+  controller.resize(800, 600);
+  controller.timerFired(TimerKind::ResizeSave);
+  controller.shutDown();
+  EXPECT_TRUE(p.store.writtenKeys.empty());
+}
+
+TEST(RefreshPoints, PlaySpeedTopIs50AboveAThousandHolesElse15) {
+  const struct {
+    std::size_t holes;
+    double maximum;
+  } cases[] = {{1001, 50}, {1000, 15}, {0, 15}};
+  for (const auto& c : cases) {
+    Program p;
+    p.start();
+    p.controller->moveSlider(SliderControl::playSpeed, 40);
+    p.state().points.appendAll(holes(c.holes));
+    refreshPoints(*p.controller);
+    EXPECT_EQ(p.ui.sliderMaximums["playSpeed"], c.maximum) << c.holes;
+    EXPECT_EQ(p.state().settings.playSpeed, std::min(40.0, c.maximum));
+    EXPECT_EQ(p.state().points.size(), c.holes);
+    if (c.maximum < 40) {
+      EXPECT_EQ(p.ui.sliders["playSpeed"], c.maximum);
+    }
+    // The slider cannot be moved past its new top.
+    p.controller->moveSlider(SliderControl::playSpeed, 45);
+    EXPECT_EQ(p.state().settings.playSpeed, std::min(45.0, c.maximum));
+  }
+}
+
+TEST(RefreshPoints, AnEmptyListIsStoredEmptyAndNothingIsDrawn) {
+  Program p;
+  p.start();
+  const int redraws = p.ui.redraws;
+  refreshPoints(*p.controller);
+  EXPECT_EQ(p.store.get(kHolesStoreKey), "");
+  EXPECT_TRUE(p.state().points.empty());
+  EXPECT_EQ(p.ui.redraws, redraws);
+}
+
+TEST(RefreshPoints, RebuildsTheListFromTheStoredText) {
+  Program p;
+  p.start();
+  // Placed with angle 0 and bearing 180 but of zero length: collar and toe say 90, 90.
+  BlastHole flat = hole("B", "3").at(110, 200, 50);
+  flat.holeAngle = 0;
+  flat.holeBearing = 180;
+  p.state().points.appendAll(twoHoles());
+  p.state().points.append(flat);
+  p.state().selectedHole = p.state().points.handleAt(0);
+  refreshPoints(*p.controller);
+  EXPECT_EQ(p.store.get(kHolesStoreKey), holeListStoreText(p.state().points));
+  ASSERT_EQ(p.state().points.size(), 3U);
+  EXPECT_EQ(p.state().points[2].holeAngle, 90);
+  EXPECT_EQ(p.state().points[2].holeBearing, 90);
+  EXPECT_FALSE(p.state().points.contains(*p.state().selectedHole));
+  ASSERT_TRUE(p.state().holeTimes);
+  EXPECT_EQ(p.state().points[1].holeTime, 25);
+  EXPECT_EQ(p.ui.events.back(), "redraw");
+}
+
+TEST(RefreshPoints, ARefusedSaveKeepsTheListAndSaysSoOnce) {
+  Program p;
+  p.start();
+  p.state().points.appendAll(twoHoles());
+  const HoleHandle first = p.state().points.handleAt(0);
+  p.store.refuseWrites = "database or disk is full";
+  refreshPoints(*p.controller);
+  ASSERT_EQ(p.ui.errors.size(), 1U);
+  EXPECT_EQ(p.ui.errors[0],
+            "Design Not Saved|The design could not be saved for the next start (database or "
+            "disk is full). The holes and drawings in the program are unchanged; save them to "
+            "files to keep them.|OK");
+  EXPECT_EQ(p.state().points.size(), 2U);
+  EXPECT_EQ(p.state().points.handleAt(0), first);
+  EXPECT_EQ(p.state().points[1].holeTime, 25);
+}
+
+TEST(DesignSaves, AResizeSavesOnceSettledAndOnlyWhatChanged) {
+  Program p;
+  p.start();
+  p.state().points.appendAll(twoHoles());
+  p.store.writtenKeys.clear();
+  p.controller->resize(1000, 800);
+  p.controller->resize(1010, 800);
+  EXPECT_EQ(std::count(p.ui.events.begin(), p.ui.events.end(), "start resize save 300"), 2);
+  EXPECT_TRUE(p.store.writtenKeys.empty());
+  p.controller->timerFired(TimerKind::ResizeSave);
+  EXPECT_EQ(p.store.writtenKeys, std::vector<std::string>{std::string(kHolesStoreKey)});
+  EXPECT_EQ(p.store.get(kHolesStoreKey), holeListStoreText(p.state().points));
+  // Nothing changed since: nothing is written.
+  p.controller->resize(1020, 800);
+  p.controller->timerFired(TimerKind::ResizeSave);
+  EXPECT_EQ(p.store.writtenKeys.size(), 1U);
+  // Firing times are results, not changes of the design.
+  p.controller->refresh();
+  p.controller->timerFired(TimerKind::ResizeSave);
+  EXPECT_EQ(p.store.writtenKeys.size(), 1U);
+  p.state().points.remove(0);
+  p.controller->timerFired(TimerKind::ResizeSave);
+  EXPECT_EQ(p.writesOf(kHolesStoreKey), 2U);
+  EXPECT_EQ(p.writesOf(kDrawingsStoreKey), 0U);
+}
+
+TEST(DesignSaves, ShutDownAlwaysSavesHolesThenDrawingsAndReportsARefusalOnce) {
+  Program p;
+  p.start();
+  p.state().points.appendAll(twoHoles());
+  p.controller->shutDown();
+  p.controller->shutDown();
+  EXPECT_EQ(p.store.writtenKeys,
+            (std::vector<std::string>{"peltaDataPoints", "pdwData", "peltaDataPoints", "pdwData"}));
+  EXPECT_EQ(p.ui.events.back(), "stop resize save");
+  p.store.refuseWrites = "attempt to write a readonly database";
+  p.controller->shutDown();
+  EXPECT_EQ(p.ui.errors.size(), 1U);
+  EXPECT_EQ(p.state().points.size(), 2U);
+}
+
+TEST(SettingsSaves, ARefusedSettingIsReported) {
+  Program p;
+  p.start();
+  p.store.refuseWrites = "database is locked";
+  p.controller->setDarkMode(true);
+  EXPECT_EQ(p.ui.errors, std::vector<std::string>{
+                             "Settings Not Saved|The settings could not be saved for the next "
+                             "start (database is locked).|OK"});
+  EXPECT_TRUE(p.state().darkMode);
+}
+
+}  // namespace
+}  // namespace pelta
