@@ -10,6 +10,7 @@
 #include "analysis/surface_types.h"
 #include "app/hole_selection.h"
 #include "app/refresh_stages.h"
+#include "design/hole_sliders.h"
 #include "drawing/drawing_tools.h"
 #include "model/blast_hole.h"
 #include "model/drawing_store.h"
@@ -169,6 +170,9 @@ struct AppState {
   // on: clicks reach their tools in that order.
   std::array<bool, kModeSwitchCount> switchOn{};
   std::vector<ModeSwitch> activationOrder;
+
+  // Where the seven hole-editing sliders stand, and what they span since the last pick.
+  HoleSliderPanel holeSliders = initialHoleSliders();
 
   DisplayOptions display;  // as the toggle bar starts
   PanelSettings settings;

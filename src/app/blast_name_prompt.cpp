@@ -1,6 +1,6 @@
 #include "app/blast_name_prompt.h"
 
-#include "model/name_text.h"
+#include "design/hole_edits.h"
 #include "model/utf8_text.h"
 
 namespace pelta {
@@ -14,21 +14,29 @@ Form blastNamePromptForm(const std::string& initial) {
               .fields = {std::move(name)}};
 }
 
-std::optional<std::string> editBlastNamePopupAsync(UiPort& ui, const std::string& initial) {
-  const Form form = blastNamePromptForm(initial);
+std::optional<std::string> editBlastNamePopupAsync(AppState& state, UiPort& ui) {
+  std::optional<std::string> retyped;  // refused for what it holds, shown again as typed
   while (true) {
-    const std::optional<FormAnswer> answer = ui.askForm(form);
+    if (const BlastHole* selected =
+            state.selectedHole ? state.points.find(*state.selectedHole) : nullptr) {
+      state.blastNameValue = selected->entityName.view();
+    }
+    const std::optional<FormAnswer> answer =
+        ui.askForm(blastNamePromptForm(retyped.value_or(state.blastNameValue)));
+    retyped.reset();
     if (!answer) return std::nullopt;
-    const std::string_view name = trimWhiteSpace(answer->text(kBlastNameFieldID));
-    if (name.empty()) {
-      ui.showError("Invalid Blast Name",
-                   "Blast Name is required and cannot be empty or contain only spaces.", "Error");
+    const std::string name(trimWhiteSpace(answer->text(kBlastNameFieldID)));
+    if (const std::optional<FieldRefusal> refused = blastNameRefusal(name)) {
+      ui.showError(refused->title, refused->text, "Error");
+      if (name.empty()) {
+        state.blastNameValue.clear();
+      } else {
+        retyped = name;
+      }
       continue;
     }
-    std::optional<std::string> problem = nameTextProblem(name, "blast name");
-    if (!problem) return std::string(name);
-    (*problem)[0] = 'T';  // a sentence in the dialog
-    ui.showError("Invalid Blast Name", *problem + ".", "Error");
+    state.blastNameValue = name;
+    return name;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/app_state.h"
 #include "app/form.h"
 #include "app/ui_port.h"
 
@@ -16,9 +17,12 @@ inline constexpr std::string_view kBlastNameFieldID = "blastName";
 // focus.
 Form blastNamePromptForm(const std::string& initial);
 
-// Asks for a blast name until the answer is not empty after trimming, showing the
-// "Invalid Blast Name" error after each empty answer. The trimmed name, or nothing
-// when the user cancels.
-std::optional<std::string> editBlastNamePopupAsync(UiPort& ui, const std::string& initial);
+// Asks for a blast name, offering the current blast name, or the blast name of the
+// selected hole while one is selected (it then becomes the current blast name). The
+// answer, trimmed, becomes the current blast name. An empty answer shows the "Invalid
+// Blast Name" error and asks again (offering the empty name unless a hole is
+// selected); a name the files cannot carry shows why and is offered again to be put
+// right. The name, or nothing when the user cancels.
+std::optional<std::string> editBlastNamePopupAsync(AppState& state, UiPort& ui);
 
 }  // namespace pelta

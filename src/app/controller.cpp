@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/aqm_export.h"
+#include "app/hole_edit_tools.h"
 #include "app/drawing_files.h"
 #include "app/firing_playback.h"
 #include "app/iredes_export.h"
@@ -55,6 +56,8 @@ class ControllerToolHost final : public ToolHost {
   explicit ControllerToolHost(Controller& controller) : controller_(controller) {}
   void refresh(bool evenWhenEmpty) override { controller_.refresh(evenWhenEmpty); }
   void redraw() override { controller_.redraw(); }
+  void setModeSwitch(ModeSwitch id, bool on) override { controller_.setModeSwitch(id, on); }
+  std::chrono::system_clock::time_point now() override { return controller_.now(); }
 
  private:
   Controller& controller_;
@@ -72,12 +75,7 @@ const SliderSpec& sliderSpec(SliderControl id) { return kSliders[static_cast<std
 
 double snapToSlider(const SliderSpec& slider, double value) {
   if (std::isnan(value)) return slider.initial;
-  const double steps = std::round(
-      (std::clamp(value, slider.minimum, slider.maximum) - slider.minimum) / slider.step);
-  double snapped = slider.minimum + steps * slider.step;
-  if (snapped > slider.maximum) snapped -= slider.step;
-  // Keep the decimals of the step, so that 1 + 6 * 0.2 reads 2.2.
-  return std::round(snapped * 1e9) / 1e9;
+  return snapToSliderGrid(slider.minimum, slider.maximum, slider.step, value);
 }
 
 std::string sliderCaption(SliderControl id, double value) {
@@ -240,6 +238,12 @@ void Controller::moveSlider(SliderControl id, double value) {
       s.playSpeed = std::min(value, s.playSpeedMaximum);
       break;
   }
+}
+
+void Controller::moveHoleSlider(HoleSlider id, double value, bool whateverMode) {
+  ControllerToolHost host(*this);
+  pelta::moveHoleSlider(state_, ui_, host, id, value,
+                        whateverMode || holeSliderActs(state_.modes, id));
 }
 
 void Controller::setDelayText(std::string text) { state_.settings.delay = std::move(text); }

@@ -89,6 +89,7 @@ class Controller {
   AppState& state() { return state_; }
   const AppState& state() const { return state_; }
   UiPort& ui() { return ui_; }
+  std::chrono::system_clock::time_point now() const { return clock_(); }
   // The user's store, for the dialogs' settings (app/dialog_settings.h).
   KeyValueStore& store() { return store_; }
   // The design's saves and restore (app/design_store.h).
@@ -107,6 +108,9 @@ class Controller {
   void setModeSwitch(ModeSwitch id, bool on);
   void setDisplayOption(DisplayOption id, bool on);
   void moveSlider(SliderControl id, double value);
+  // A hole-editing slider moved, acting as the modes that are on allow, or as if its
+  // mode were on (an edit list's slide, which picks and moves as that mode would).
+  void moveHoleSlider(HoleSlider id, double value, bool whateverMode = false);
   void setDelayText(std::string text);
   void setConnectorColour(std::string colour);
   void pressButton(ButtonControl id);

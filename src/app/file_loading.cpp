@@ -36,7 +36,7 @@ LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
   // A 14-column file names its blasts itself.
   std::string blastName;
   if (!hasLineWithFieldCount(text, 14)) {
-    std::optional<std::string> answer = editBlastNamePopupAsync(ui, state.blastNameValue);
+    std::optional<std::string> answer = editBlastNamePopupAsync(state, ui);
     if (!answer) return LoadOutcome::Cancelled;
     blastName = std::move(*answer);
   }

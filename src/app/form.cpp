@@ -101,4 +101,25 @@ FormAnswer initialAnswer(const Form& form) {
   return answer;
 }
 
+Form formWithAnswer(Form form, const FormAnswer& answer) {
+  for (FormField& field : form.fields) {
+    if (!answer.has(field.id)) continue;
+    switch (field.kind) {
+      case FieldKind::Text:
+      case FieldKind::Number:
+        field.text = answer.text(field.id);
+        break;
+      case FieldKind::CheckBox:
+        field.checked = answer.checked(field.id);
+        break;
+      case FieldKind::Choice:
+        field.chosen = answer.choice(field.id);
+        break;
+      case FieldKind::HelpLine:
+        break;
+    }
+  }
+  return form;
+}
+
 }  // namespace pelta

@@ -91,4 +91,7 @@ class FormAnswer {
 // The answer of a form confirmed as it opened.
 FormAnswer initialAnswer(const Form& form);
 
+// The form showing the entries of `answer`, to be asked again as the user left it.
+Form formWithAnswer(Form form, const FormAnswer& answer);
+
 }  // namespace pelta

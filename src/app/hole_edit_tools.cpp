@@ -1,17 +1,54 @@
 #include "app/hole_edit_tools.h"
 
+#include <cmath>
+#include <string>
+#include <unordered_set>
+
+#include "app/blast_name_prompt.h"
+#include "app/controller.h"
+#include "app/edit_list.h"
+#include "design/hole_edits.h"
+#include "model/utf8_text.h"
+
 namespace pelta {
+
+namespace {
+
+constexpr std::string_view kApplyToAllFieldID = "applyToAll";
+constexpr std::string_view kLengthFieldID = "length";
+constexpr std::string_view kTypeFieldID = "holeType";
+
+std::size_t index(HoleSlider id) { return static_cast<std::size_t>(id); }
+
+// Sends the panel to the window: each slider's range and grid, where it stands (at
+// its end for a value beyond its range), and its text of `kind`.
+void showHoleSliders(const AppState& state, UiPort& ui, HoleSliderText kind) {
+  for (const HoleSliderSpec& spec : holeSliderTable()) {
+    const HoleSliderState& slider = state.holeSliders[index(spec.id)];
+    ui.setSliderRange(spec.control, slider.minimum, slider.maximum, slider.step);
+    ui.setSliderValue(spec.control, snapToSlider(slider, slider.value));
+    ui.setCaption(spec.control, holeSliderText(spec.id, kind, slider.value));
+  }
+}
+
+std::optional<std::size_t> positionOf(const AppState& state, const HoleRef& hole) {
+  return hole ? state.points.positionOf(*hole) : std::nullopt;
+}
+
+}  // namespace
 
 HoleRef selectHoleToEdit(ToolContext& tool, const ToolPick& pick) {
   AppState& state = tool.state();
   if (pick.toggled) {
     state.selectedHole.reset();
+    loadHoleSlidersFromSelection(state, tool.ui());
     tool.redraw();
     return std::nullopt;
   }
   if (state.modes.selectionMode) return std::nullopt;
   if (pick.hole) {
     state.selectedHole = pick.hole;
+    loadHoleSlidersFromHole(state, tool.ui(), *pick.hole);
     tool.redraw();
     return pick.hole;
   }
@@ -22,14 +59,22 @@ HoleRef selectHoleToEdit(ToolContext& tool, const ToolPick& pick) {
   return std::nullopt;
 }
 
-void handleBlastNameClick(ToolContext& tool, const ToolPick& pick) { selectHoleToEdit(tool, pick); }
+void handleBlastNameClick(ToolContext& tool, const ToolPick& pick) {
+  const HoleRef picked = selectHoleToEdit(tool, pick);
+  // The mode serves one click, picked or not; the dialog keeps its own hole.
+  tool.setModeSwitch(ModeSwitch::editBlastNameButton, false);
+  if (picked) editBlastNamePopup(tool, *picked);
+}
 
 void handleHoleLengthEditClick(ToolContext& tool, const ToolPick& pick) {
-  selectHoleToEdit(tool, pick);
+  const HoleRef picked = selectHoleToEdit(tool, pick);
+  if (picked && tool.state().isOn(ModeSwitch::editLengthPopupButton)) {
+    editHoleLengthPopup(tool, *picked);
+  }
 }
 
 void handleHoleTypeEditClick(ToolContext& tool, const ToolPick& pick) {
-  selectHoleToEdit(tool, pick);
+  if (const HoleRef picked = selectHoleToEdit(tool, pick)) editHoleTypePopup(tool, *picked);
 }
 
 void handleEastingEditClick(ToolContext& tool, const ToolPick& pick) {
@@ -52,6 +97,259 @@ void handleAngleEditClick(ToolContext& tool, const ToolPick& pick) { selectHoleT
 
 void handleBearingEditClick(ToolContext& tool, const ToolPick& pick) {
   selectHoleToEdit(tool, pick);
+}
+
+std::vector<std::size_t> selectedPositions(const AppState& state) {
+  std::vector<std::size_t> positions;
+  positions.reserve(state.selectedMultipleHoles.size());
+  for (const HoleHandle hole : state.selectedMultipleHoles) {
+    if (const std::optional<std::size_t> at = state.points.positionOf(hole)) {
+      positions.push_back(*at);
+    }
+  }
+  return positions;
+}
+
+void loadHoleSlidersFromHole(AppState& state, UiPort& ui, HoleHandle hole) {
+  const BlastHole* picked = state.points.find(hole);
+  if (!picked) return;
+  state.holeSliders = loadHoleSliders(state.holeSliders, holeValues(*picked));
+  showHoleSliders(state, ui, HoleSliderText::Single);
+}
+
+void loadHoleSlidersFromSelection(AppState& state, UiPort& ui) {
+  const std::optional<HoleValues> means = averageHoleValues(state.points, selectedPositions(state));
+  if (!means) return;
+  state.holeSliders = loadHoleSliders(state.holeSliders, *means);
+  showHoleSliders(state, ui, HoleSliderText::Multiple);
+}
+
+bool holeSliderActs(const ModeFlags& modes, HoleSlider id) {
+  switch (id) {
+    case HoleSlider::diameter:
+      return modes.isDiameterEditing;
+    case HoleSlider::length:
+      return modes.isLengthEditing;
+    case HoleSlider::angle:
+      return modes.isAngleEditing;
+    case HoleSlider::bearing:
+      return modes.isBearingEditing;
+    default:
+      return true;
+  }
+}
+
+void moveHoleSlider(AppState& state, UiPort& ui, ToolHost& host, HoleSlider id, double value,
+                    bool acts) {
+  HoleSliderState& slider = state.holeSliders[index(id)];
+  value = snapToSlider(slider, value);
+  slider.value = value;
+  const std::string_view control = holeSliderSpec(id).control;
+  const std::string moving = holeSliderText(id, HoleSliderText::Moving, value);
+  const std::optional<std::size_t> selected = positionOf(state, state.selectedHole);
+
+  if (movesCollar(id)) {
+    // These act in every mode: on the selected hole, or else the multiple selection.
+    ui.setCaption(control, moving);
+    if (selected) {
+      moveHoleCollar(state.points, *selected, id, value);
+    } else {
+      shiftSelectedCollars(state.points, selectedPositions(state), id, value);
+    }
+    host.refresh(false);
+    host.redraw();
+    return;
+  }
+
+  if (!acts) return;
+  if (selected) {
+    ui.setCaption(control, moving);
+    setSelectedProperty(state.points, std::span(&*selected, 1), id, value);
+    host.redraw();
+  }
+  const std::vector<std::size_t> positions = selectedPositions(state);
+  if (!positions.empty()) {
+    ui.setCaption(control, moving);
+    setSelectedProperty(state.points, positions, id, value);
+    host.redraw();
+  }
+}
+
+Form blastNameEditForm(std::string_view blastName) {
+  FormField name = textField(std::string(kBlastNameFieldID), "Blast Name", std::string(blastName));
+  name.focus = true;
+  return Form{
+      .id = std::string(kEditBlastNameFormID),
+      .title = "Edit Blast Name",
+      .fields = {std::move(name), checkBoxField(std::string(kApplyToAllFieldID),
+                                                "Apply to all holes with the same name", true)}};
+}
+
+Form holeLengthForm(const BlastHole& hole) {
+  FormField length = textField(std::string(kLengthFieldID), "Length", "0");
+  length.kind = FieldKind::Number;
+  return Form{.id = std::string(kEditLengthFormID),
+              .title = "Edit the length of hole. Hole: " + hole.holeID.str() + " ?",
+              .fields = {std::move(length)}};
+}
+
+Form holeTypeForm(const BlastHole& hole) {
+  return Form{
+      .id = std::string(kEditTypeFormID),
+      .title = "Edit the Type of hole \"" + hole.holeID.str() + "\" ?",
+      .fields = {textField(std::string(kTypeFieldID), "Type of Hole", hole.holeType.str())}};
+}
+
+Confirmation confirmBlastNameEdit(AppState& state, HoleHandle hole, const FormAnswer& answer) {
+  const std::string name(trimWhiteSpace(answer.text(kBlastNameFieldID)));
+  if (std::optional<FieldRefusal> refused = blastNameRefusal(name)) {
+    return {std::move(refused), !name.empty()};
+  }
+  state.blastNameValue = name;
+  if (const std::optional<std::size_t> at = state.points.positionOf(hole)) {
+    editBlastName(state.points, *at, name, answer.checked(kApplyToAllFieldID));
+  }
+  return {};
+}
+
+Confirmation confirmHoleLength(AppState& state, UiPort& ui, HoleHandle hole,
+                               const FormAnswer& answer) {
+  const double length = answer.number(kLengthFieldID);
+  if (std::optional<FieldRefusal> refused = checkNumberRange(kHoleLengthCheck, length)) {
+    return {std::move(refused), false};
+  }
+  ui.setCaption(holeSliderSpec(HoleSlider::length).control,
+                holeSliderText(HoleSlider::length, HoleSliderText::Moving, length));
+  if (const std::optional<std::size_t> at = state.points.positionOf(hole)) {
+    editHoleLength(state.points, *at, length);
+  }
+  return {};
+}
+
+Confirmation confirmHoleType(AppState& state, HoleHandle hole, const FormAnswer& answer) {
+  const std::string& type = answer.text(kTypeFieldID);
+  if (std::optional<FieldRefusal> refused = holeTypeRefusal(type)) {
+    return {std::move(refused), true};
+  }
+  if (const std::optional<std::size_t> at = state.points.positionOf(hole)) {
+    editHoleType(state.points, *at, type);
+  }
+  return {};
+}
+
+void editBlastNamePopup(ToolContext& tool, HoleHandle hole) {
+  AppState& state = tool.state();
+  const BlastHole* picked = state.points.find(hole);
+  if (!picked) return;
+  state.blastNameValue = picked->entityName.view();
+  const bool taken = askAndConfirm(
+      tool.ui(), blastNameEditForm(picked->entityName.view()),
+      [&](const FormAnswer& answer) { return confirmBlastNameEdit(state, hole, answer); });
+  if (taken) tool.redraw();
+}
+
+void editHoleLengthPopup(ToolContext& tool, HoleHandle hole) {
+  AppState& state = tool.state();
+  const BlastHole* picked = state.points.find(hole);
+  if (!picked) return;
+  const bool taken = askAndConfirm(
+      tool.ui(), holeLengthForm(*picked),
+      [&](const FormAnswer& answer) { return confirmHoleLength(state, tool.ui(), hole, answer); });
+  if (taken) tool.redraw();
+}
+
+void editHoleTypePopup(ToolContext& tool, HoleHandle hole) {
+  AppState& state = tool.state();
+  const BlastHole* picked = state.points.find(hole);
+  if (!picked) return;
+  const bool taken = askAndConfirm(tool.ui(), holeTypeForm(*picked), [&](const FormAnswer& answer) {
+    return confirmHoleType(state, hole, answer);
+  });
+  if (taken) tool.redraw();
+}
+
+void refuseEdit(const Confirmation& confirmation) {
+  if (confirmation.refused) {
+    throw EditRefused(confirmation.refused->title + ": " + confirmation.refused->text);
+  }
+}
+
+void editBlastNameEdit(Controller& controller, EditMembers& members) {
+  AppState& state = controller.state();
+  const std::size_t at = members.hole("hole", state.points);
+  const std::optional<std::string> name = members.fieldText("name");
+  const std::optional<bool> applyToAll = members.flag("applyToAll");
+  members.refuseUnread();
+  // As the dialog opens: the current blast name becomes the hole's.
+  state.blastNameValue = state.points[at].entityName.view();
+  FormAnswer answer = initialAnswer(blastNameEditForm(state.blastNameValue));
+  if (name) answer.setText(kBlastNameFieldID, *name);
+  if (applyToAll) answer.setChecked(kApplyToAllFieldID, *applyToAll);
+  refuseEdit(confirmBlastNameEdit(state, state.points.handleAt(at), answer));
+  controller.redraw();
+}
+
+void editLengthEdit(Controller& controller, EditMembers& members) {
+  AppState& state = controller.state();
+  const std::size_t at = members.hole("hole", state.points);
+  const std::optional<std::string> length = members.fieldText("length");
+  members.refuseUnread();
+  FormAnswer answer = initialAnswer(holeLengthForm(state.points[at]));
+  if (length) answer.setText(kLengthFieldID, *length);
+  refuseEdit(confirmHoleLength(state, controller.ui(), state.points.handleAt(at), answer));
+  controller.redraw();
+}
+
+void editTypeEdit(Controller& controller, EditMembers& members) {
+  AppState& state = controller.state();
+  const std::size_t at = members.hole("hole", state.points);
+  const std::optional<std::string> type = members.fieldText("type");
+  members.refuseUnread();
+  FormAnswer answer = initialAnswer(holeTypeForm(state.points[at]));
+  if (type) answer.setText(kTypeFieldID, *type);
+  refuseEdit(confirmHoleType(state, state.points.handleAt(at), answer));
+  controller.redraw();
+}
+
+void slideEdit(Controller& controller, EditMembers& members) {
+  AppState& state = controller.state();
+  const std::optional<std::string> name = members.text("slider");
+  const std::vector<std::size_t> positions = members.holes("holes", state.points);
+  const std::optional<double> value = members.number("value");
+  members.refuseUnread();
+  const std::optional<HoleSlider> slider = name ? holeSliderForName(*name) : std::nullopt;
+  if (!slider) {
+    std::string names;
+    for (const HoleSliderSpec& spec : holeSliderTable()) {
+      names += names.empty() ? "" : ", ";
+      names += holeSliderName(spec.id);
+    }
+    throw EditRefused("the member \"slider\" must be one of " + names);
+  }
+  if (!value || std::isnan(*value)) throw EditRefused("the member \"value\" must be a number");
+  // Picked as the slider modes pick: one hole alone, several as a multiple selection
+  // (where a second click on a hole would take it out again).
+  std::unordered_set<std::size_t> named;
+  named.reserve(positions.size());
+  std::vector<HoleHandle> picked;
+  picked.reserve(positions.size());
+  for (const std::size_t at : positions) {
+    if (!named.insert(at).second) {
+      throw EditRefused("the hole \"" + combinedHoleID(state.points[at]) +
+                        "\" is named twice in \"holes\"");
+    }
+    picked.push_back(state.points.handleAt(at));
+  }
+  if (picked.size() == 1) {
+    state.selectedMultipleHoles.clear();
+    state.selectedHole = picked.front();
+    loadHoleSlidersFromHole(state, controller.ui(), picked.front());
+  } else {
+    state.selectedHole.reset();
+    state.selectedMultipleHoles = std::move(picked);
+    loadHoleSlidersFromSelection(state, controller.ui());
+  }
+  controller.moveHoleSlider(*slider, *value, true);
 }
 
 }  // namespace pelta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 
 #include "app/app_state.h"
@@ -35,6 +36,10 @@ class ToolHost {
   // The time refresh: when there are holes, or always.
   virtual void refresh(bool evenWhenEmpty) = 0;
   virtual void redraw() = 0;
+  // Turns a mode switch on or off as the user would, with its effects.
+  virtual void setModeSwitch(ModeSwitch id, bool on) = 0;
+  // The clock's reading, for what is stamped with the time.
+  virtual std::chrono::system_clock::time_point now() = 0;
 };
 
 // One click on its way through the tools that are on. Each pick is made once per
@@ -49,6 +54,8 @@ class ToolContext {
   KeyValueStore& store() { return store_; }
   void refresh(bool evenWhenEmpty = false) { host_.refresh(evenWhenEmpty); }
   void redraw() { host_.redraw(); }
+  void setModeSwitch(ModeSwitch id, bool on) { host_.setModeSwitch(id, on); }
+  std::chrono::system_clock::time_point now() { return host_.now(); }
 
   // The click picked the way a tool's mode row names.
   const ToolPick& pick(PickKind kind);

@@ -73,6 +73,8 @@ class UiPort {
   virtual void setSwitch(ModeSwitch /*id*/, bool /*on*/) {}
   virtual void setDisplayOption(DisplayOption /*id*/, bool /*on*/) {}
   virtual void setSliderValue(std::string_view /*control*/, double /*value*/) {}
+  virtual void setSliderRange(std::string_view /*control*/, double /*minimum*/, double /*maximum*/,
+                              double /*step*/) {}
   virtual void setSliderMaximum(std::string_view /*control*/, double /*maximum*/) {}
   virtual void setCaption(std::string_view /*control*/, const std::string& /*text*/) {}
 

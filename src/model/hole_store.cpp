@@ -314,12 +314,13 @@ HoleChange HoleStore::rebuild(HoleList holes) {
 
 std::optional<Point3> calculateEndXYZ(HoleStore& points, const BlastHole& hole, double newValue,
                                       HoleProperty modeLAB) {
-  const std::optional<Point3> toe = toeForProperty(hole, newValue, modeLAB);
-  if (const std::optional<std::size_t> index =
-          points.keyIndex().find(hole.entityName, hole.holeID)) {
-    points.modify(*index,
-                  [&](BlastHole& target) { storeHoleProperty(target, newValue, modeLAB, toe); });
-  }
+  const std::optional<std::size_t> index = points.keyIndex().find(hole.entityName, hole.holeID);
+  if (!index) return toeForProperty(hole, newValue, modeLAB);
+  // The toe is placed from the collar and geometry of the hole it is stored in: a later
+  // hole with the same key must not put the first one's toe beside its own collar.
+  const std::optional<Point3> toe = toeForProperty(points[*index], newValue, modeLAB);
+  points.modify(*index,
+                [&](BlastHole& target) { storeHoleProperty(target, newValue, modeLAB, toe); });
   return toe;
 }
 

@@ -229,8 +229,9 @@ class HoleStore {
 };
 
 // Sets one property of the first hole in the store matching `hole` by blast name and
-// hole ID and, for length, angle and bearing, moves its toe. Returns the new toe for
-// the geometric properties (also when no hole matched; nothing is stored then).
+// hole ID and, for length, angle and bearing, moves its toe, placed from that hole's
+// own collar and geometry. Returns the new toe for the geometric properties (also
+// when no hole matched: placed from `hole`, and nothing is stored).
 std::optional<Point3> calculateEndXYZ(HoleStore& points, const BlastHole& hole, double newValue,
                                       HoleProperty modeLAB);
 

@@ -13,4 +13,8 @@ namespace pelta {
 // in the reason: "blast name" gives `the blast name cannot contain a comma (",")`.
 std::optional<std::string> nameTextProblem(std::string_view text, std::string_view what);
 
+// The same for a free text of a hole (a type, a comment), which is no part of a key:
+// only what the comma-separated lines cannot carry is refused.
+std::optional<std::string> plainTextProblem(std::string_view text, std::string_view what);
+
 }  // namespace pelta

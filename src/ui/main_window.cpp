@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,6 +304,8 @@ void MainWindow::buildLeftPanel() {
   fileRow->addWidget(chosenFile_, 1);
   panel->addLayout(fileRow);
 
+  buildEditSections(panel, owner);
+
   auto* view = new Section("View Controls", owner);
   view->setObjectName("viewControlsSection");
   for (SliderControl id : {SliderControl::fontSlider, SliderControl::connSlider,
@@ -392,17 +395,6 @@ void MainWindow::buildLeftPanel() {
   panel->addStretch();
 }
 
-ToggleSwitch* MainWindow::addModeSwitch(Section* section, ModeSwitch id) {
-  const ModeRow& row = modeRow(id);
-  auto* line = new SwitchRow(qText(row.control), qText(row.caption), section);
-  section->body()->addWidget(line);
-  ToggleSwitch* toggle = line->toggle();
-  modeSwitches_[static_cast<std::size_t>(id)] = toggle;
-  connect(toggle, &QAbstractButton::toggled, this,
-          [this, id](bool on) { controller_->setModeSwitch(id, on); });
-  return toggle;
-}
-
 CaptionedSlider* MainWindow::addSlider(Section* section, SliderControl id) {
   const SliderSpec& range = sliderSpec(id);
   auto* slider = new CaptionedSlider(qText(range.control), qText(range.caption), range.minimum,
@@ -414,6 +406,58 @@ CaptionedSlider* MainWindow::addSlider(Section* section, SliderControl id) {
   return slider;
 }
 
+void MainWindow::addModeSwitch(QVBoxLayout* layout, QWidget* owner, ModeSwitch id) {
+  const ModeRow& row = modeRow(id);
+  auto* line = new SwitchRow(qText(row.control), qText(row.caption), owner);
+  connect(line->toggle(), &QAbstractButton::toggled, this,
+          [this, id](bool on) { controller_->setModeSwitch(id, on); });
+  modeSwitches_[static_cast<std::size_t>(id)] = line->toggle();
+  layout->addWidget(line);
+}
+
+void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
+  using enum ModeSwitch;
+  auto* edit = new Section("Edit Holes", owner);
+  edit->setObjectName("editHolesSection");
+  QVBoxLayout* body = edit->body();
+  body->addWidget(new QLabel("Dialog Edit", edit));
+  for (const ModeSwitch id :
+       {editBlastNameButton, editLengthPopupButton, editHoleTypePopupButton}) {
+    addModeSwitch(body, edit, id);
+  }
+  auto* rule = new QFrame(edit);
+  rule->setFrameShape(QFrame::HLine);
+  body->addWidget(rule);
+  body->addWidget(new QLabel("Slider Edit", edit));
+  addModeSwitch(body, edit, selectionModeButton);
+  // Each slider under its switch; the core sets their ranges and texts at each pick.
+  const std::pair<ModeSwitch, HoleSlider> pairs[] = {
+      {editEastingButton, HoleSlider::easting},     {editNorthingButton, HoleSlider::northing},
+      {editElevationButton, HoleSlider::elevation}, {editDiameterButton, HoleSlider::diameter},
+      {editLengthButton, HoleSlider::length},       {editAngleButton, HoleSlider::angle},
+      {editBearingButton, HoleSlider::bearing}};
+  for (const auto& [mode, id] : pairs) {
+    addModeSwitch(body, edit, mode);
+    const HoleSliderSpec& spec = holeSliderSpec(id);
+    auto* slider = new CaptionedSlider(qText(spec.control), qText(spec.caption), spec.minimum,
+                                       spec.maximum, spec.step, spec.initial, edit);
+    slider->findChild<QLabel*>(qText(spec.control) + "Label")->setObjectName(qText(spec.label));
+    connect(slider, &CaptionedSlider::moved, this,
+            [this, id](double value) { controller_->moveHoleSlider(id, value); });
+    sliders_.insert(qText(spec.control), slider);
+    body->addWidget(slider);
+  }
+  panel->addWidget(edit);
+
+  auto* record = new Section("Record Actuals", owner);
+  record->setObjectName("recordActualsSection");
+  record->body()->addWidget(new QLabel("Dialog Record", record));
+  for (const ModeSwitch id : {measuredLengthSwitch, measuredMassSwitch, measuredCommentSwitch}) {
+    addModeSwitch(record->body(), record, id);
+  }
+  panel->addWidget(record);
+}
+
 void MainWindow::buildRightPanel() {
   QVBoxLayout* panel = rightPanel_->content();
   QWidget* owner = panel->parentWidget();
@@ -421,8 +465,8 @@ void MainWindow::buildRightPanel() {
 
   auto* connectors = new Section("Connectors", owner);
   connectors->setObjectName("connectorsSection");
-  addModeSwitch(connectors, ModeSwitch::addConnectorButton);
-  addModeSwitch(connectors, ModeSwitch::addMultiConnectorButton);
+  addModeSwitch(connectors->body(), connectors, ModeSwitch::addConnectorButton);
+  addModeSwitch(connectors->body(), connectors, ModeSwitch::addMultiConnectorButton);
   auto* tieRow = new QHBoxLayout;
   tieRow->setContentsMargins(10, 2, 10, 2);
   tieRow->addWidget(new QLabel("Delay:", connectors));
@@ -665,6 +709,13 @@ void MainWindow::setDisplayOption(DisplayOption id, bool on) {
 void MainWindow::setSliderValue(std::string_view control, double value) {
   if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
     slider->showValue(value);
+  }
+}
+
+void MainWindow::setSliderRange(std::string_view control, double minimum, double maximum,
+                                double step) {
+  if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
+    slider->setRange(minimum, maximum, step);
   }
 }
 

@@ -16,6 +16,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pelta {
 
@@ -59,6 +60,8 @@ class MainWindow : public QMainWindow, public UiPort {
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
   void setSliderValue(std::string_view control, double value) override;
+  void setSliderRange(std::string_view control, double minimum, double maximum,
+                      double step) override;
   void setSliderMaximum(std::string_view control, double maximum) override;
   void setCaption(std::string_view control, const std::string& text) override;
   void applyTheme(bool dark) override;
@@ -81,11 +84,13 @@ class MainWindow : public QMainWindow, public UiPort {
   QWidget* buildTopBar();
   QWidget* buildDisplayBar();
   void buildLeftPanel();
+  void buildEditSections(QVBoxLayout* panel, QWidget* owner);
+  // A switch row of a mode, wired to the controller.
+  void addModeSwitch(QVBoxLayout* layout, QWidget* owner, ModeSwitch id);
   void buildRightPanel();
   void chooseFile();
   void placePlanView();
   void paintPlan(QPainter& painter, QSize size);
-  ToggleSwitch* addModeSwitch(class Section* section, ModeSwitch id);
   CaptionedSlider* addSlider(class Section* section, SliderControl id);
   QTimer& timer(TimerKind kind);
   QPushButton* addOutputButton(class Section* section, const QString& caption, const QString& id,

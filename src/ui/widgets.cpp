@@ -93,17 +93,21 @@ CaptionedSlider::CaptionedSlider(const QString& control, const QString& caption,
   row->addStretch(1);
   layout->addLayout(row);
   slider_->setObjectName(control);
-  setMaximum(maximum);
+  setRange(minimum, maximum, step);
   showValue(initial);
   connect(slider_, &QSlider::valueChanged, this, [this] { emit moved(value()); });
 }
 
 double CaptionedSlider::value() const { return minimum_ + slider_->value() * step_; }
 
-void CaptionedSlider::setMaximum(double maximum) {
+void CaptionedSlider::setRange(double minimum, double maximum, double step) {
   const QSignalBlocker block(slider_);
-  slider_->setMaximum(static_cast<int>(std::floor((maximum - minimum_) / step_ + 1e-9)));
+  minimum_ = minimum;
+  step_ = step;
+  slider_->setRange(0, static_cast<int>(std::floor((maximum - minimum) / step + 1e-9)));
 }
+
+void CaptionedSlider::setMaximum(double maximum) { setRange(minimum_, maximum, step_); }
 
 void CaptionedSlider::showValue(double value) {
   const QSignalBlocker block(slider_);

@@ -61,6 +61,8 @@ class CaptionedSlider : public QWidget {
   double value() const;
   // Moves the knob without reporting a change.
   void showValue(double value);
+  // A new range and step, without reporting a change; set the value after it.
+  void setRange(double minimum, double maximum, double step);
   // Moves the upper end without reporting a change; the core moves the knob.
   void setMaximum(double maximum);
   void setCaption(const QString& text) { caption_->setText(text); }

@@ -131,7 +131,10 @@ TEST(BlastNamePrompt, AsksAgainAfterAnEmptyNameAndTrimsTheAnswer) {
   FormAnswer named = blank;
   named.setText(kBlastNameFieldID, " South 2 ");
   ui.formAnswers = {blank, named};
-  EXPECT_EQ(editBlastNamePopupAsync(ui, "North"), "South 2");
+  AppState state;
+  state.blastNameValue = "North";
+  EXPECT_EQ(editBlastNamePopupAsync(state, ui), "South 2");
+  EXPECT_EQ(state.blastNameValue, "South 2");
   EXPECT_EQ(ui.formsShown.size(), 2U);
   EXPECT_EQ(ui.errors.size(), 1U);
 }

@@ -7,7 +7,7 @@
 
 #include "app/controller.h"
 #include "app/plan_scene.h"
-#include "support/fake_ui.h"
+#include "support/controller_window.h"
 #include "support/hole_builder.h"
 #include "view/recording_canvas.h"
 
@@ -22,14 +22,8 @@ using testing::hole;
 // scale, so the pick tolerance is 1.5 m. Holes 1 to 3 of blast B lie 10 m apart on
 // the X axis and hole 4 half a metre beyond hole 3, in reach of the same clicks. Hole
 // 1 starts the ties, each later hole is tied from the one before.
-struct Window {
-  FakeUi ui;
-  MemoryKeyValueStore store;
-  Controller controller{ui, store};
-  AppState& state = controller.state();
-
+struct Window : testing::ControllerWindow {
   Window() {
-    controller.startUp(1100, 900);
     state.points.append(hole("B", "1").at(0, 0).startHole(0));
     state.points.append(hole("B", "2").at(10, 0).tiedFrom("B:::1", 25));
     state.points.append(hole("B", "3").at(20, 0).tiedFrom("B:::2", 25));
@@ -37,12 +31,6 @@ struct Window {
   }
 
   HoleHandle handle(std::size_t position) const { return state.points.handleAt(position); }
-
-  // A click at a world position.
-  std::vector<ModeSwitch> click(double x, double y = 0) {
-    const SurfacePoint at = worldToSurface(state.view, x, y);
-    return controller.deliverClick(at.x, at.y);
-  }
 
   // The ID of the hole a pick names, or "-".
   std::string named(const HoleRef& pick) const {
@@ -165,7 +153,7 @@ TEST(ToolClicks, EachModePicksAndCaptionsAsItsRowSays) {
       {addHoleSwitch, "", false, true},
       {addPatternSwitch, "", false, true},
       {editHoleTypePopupButton, "", true, false},
-      {editBlastNameButton, "", true, false},
+      {editBlastNameButton, "", false, false},  // its one click ends the mode and the pick
       {editLengthPopupButton, editing, true, false},
       {editDiameterButton, editing, true, false},
       {editLengthButton, editing, true, false},

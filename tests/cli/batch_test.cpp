@@ -98,7 +98,8 @@ TEST(Batch, TiesByEditsAsTheToolsDo) {
        "pelta2d-cli: edit 1 (tieLine): the member \"colour\" must be \"#\" and six hexadecimal "
        "digits, not \"#12\"\n"},
       {R"([{"op": "untie"}])",
-       "pelta2d-cli: edit 1 (untie): unknown operation (one of tie, tieLine)\n"},
+       "pelta2d-cli: edit 1 (untie): unknown operation (one of editBlastName, editLength, "
+       "editType, slide, measure, tie, tieLine)\n"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.edits);
@@ -127,6 +128,36 @@ TEST(Batch, WritesTheBarsOfTheTimeChart) {
   }
   EXPECT_EQ(batch({"--time-window", "4", "--times", "-", holes}).err,
             "pelta2d-cli: option --time-window needs --windows\n");
+}
+
+TEST(Batch, AppliesHoleEditsAndMeasurementsAndStopsAtARefusedOne) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string edits = dir.write("edits.json", R"([
+      {"op": "editBlastName", "hole": "P:::2", "name": "Q", "applyToAll": false},
+      {"op": "slide", "slider": "easting", "holes": ["P:::3", "P:::4"], "value": 8.5},
+      {"op": "measure", "hole": "P:::1", "comment": "wet", "at": "2025-03-05T09:07:03"}])");
+  const Result r =
+      batch({"--apply", edits, "--times", "-", "--measured", dir.file("m.csv"), holes});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "P:::1,0\nQ:::2,25\nP:::3,null\nP:::4,null\n");
+  EXPECT_EQ(TempDir::read(dir.file("m.csv")),
+            "entityName,entityType,holeID,measuredLength,measuredLengthTimeStamp,measuredMass,"
+            "measuredMassTimeStamp,measuredComment,measuredCommentTimeStamp\n"
+            "P,hole,1,0,09/05/1975 00:00:00,0,09/05/1975 00:00:00,wet,5/3/2025 9:7:3\n"
+            "Q,hole,2,0,09/05/1975 00:00:00,0,09/05/1975 00:00:00,None,09/05/1975 00:00:00\n"
+            "P,hole,3,0,09/05/1975 00:00:00,0,09/05/1975 00:00:00,None,09/05/1975 00:00:00\n"
+            "P,hole,4,0,09/05/1975 00:00:00,0,09/05/1975 00:00:00,None,09/05/1975 00:00:00\n");
+
+  const std::string refused = dir.write("refused.json", R"([
+      {"op": "editType", "hole": "P:::1", "type": "Buffer"},
+      {"op": "editLength", "hole": "P:::1", "length": 101}])");
+  const Result no = batch({"--apply", refused, "--holes", dir.file("out.csv"), holes});
+  EXPECT_EQ(no.status, 2);
+  EXPECT_EQ(no.err,
+            "pelta2d-cli: edit 2 (editLength): Invalid length: Please enter an length between 0 "
+            "and 100 meters.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
 }
 
 TEST(Batch, WritesKeysAsTheHoleFileReadsThemBack) {

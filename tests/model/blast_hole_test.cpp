@@ -96,6 +96,17 @@ TEST(CalculateEndXYZ, EditsTheFirstOfTwoCopiesAndStoresNothingWithoutAMatch) {
   EXPECT_EQ(points[0].holeLengthCalculated, 20);
   EXPECT_EQ(points[1].holeLengthCalculated, 10);
 
+  // A copy elsewhere: the first hole's toe moves along the first hole, from its collar.
+  points.modify(1, [](BlastHole& h) {
+    h.startXLocation += 50;
+    h.endXLocation += 50;
+  });
+  calculateEndXYZ(points, points[1], 30, HoleProperty::Length);
+  EXPECT_EQ(points[0].holeLengthCalculated, 30);
+  EXPECT_NEAR(points[0].endXLocation, points[0].startXLocation, 1e-9);
+  EXPECT_NEAR(points[0].endZLocation, points[0].startZLocation - 30, 1e-9);
+  EXPECT_EQ(points[1].holeLengthCalculated, 10);
+
   BlastHole stranger = points[0];
   stranger.holeID = "99";
   const HoleList before = points;

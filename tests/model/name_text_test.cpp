@@ -25,5 +25,12 @@ TEST(NameTextProblem, NamesTheFirstCharacterTheFilesOrKeysCannotCarry) {
   EXPECT_EQ(nameTextProblem("7,8", "hole ID"), R"(the hole ID cannot contain a comma (","))");
 }
 
+TEST(PlainTextProblem, RefusesOnlyWhatTheLinesCannotCarry) {
+  EXPECT_EQ(plainTextProblem("a,b", "comment"), R"(the comment cannot contain a comma (","))");
+  EXPECT_EQ(plainTextProblem("a\r\n", "type"),
+            "the type cannot contain a line break (line feed, U+000A)");
+  EXPECT_EQ(plainTextProblem("a:::b >=|=< c", "type"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace pelta

@@ -34,6 +34,11 @@ class FakeUi : public UiPort {
   std::vector<std::string> events;  // everything else, in order: "redraw", "theme dark", ...
   std::map<std::string, std::string, std::less<>> captions;
   std::map<std::string, double, std::less<>> sliders;
+  struct SliderRange {
+    double minimum, maximum, step;
+    bool operator==(const SliderRange&) const = default;
+  };
+  std::map<std::string, SliderRange, std::less<>> sliderRanges;
   std::map<std::string, double, std::less<>> sliderMaximums;
   std::map<ModeSwitch, bool> switches;
   std::map<DisplayOption, bool> displayOptions;
@@ -89,6 +94,10 @@ class FakeUi : public UiPort {
   void setDisplayOption(DisplayOption id, bool on) override { displayOptions[id] = on; }
   void setSliderValue(std::string_view control, double value) override {
     sliders[std::string(control)] = value;
+  }
+  void setSliderRange(std::string_view control, double minimum, double maximum,
+                      double step) override {
+    sliderRanges[std::string(control)] = {minimum, maximum, step};
   }
   void setSliderMaximum(std::string_view control, double maximum) override {
     sliderMaximums[std::string(control)] = maximum;

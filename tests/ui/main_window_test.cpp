@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "design/measurements.h"
 #include "pelta_version.h"
 #include "support/display_toggles.h"
 #include "support/temp_dir.h"
@@ -291,6 +293,197 @@ TEST(MainWindow, TheAQMDialogShowsTheColumnListsAndSavesOnConfirm) {
   const std::optional<std::string> stored = w.store->get("savedAQMPopupSettings");
   ASSERT_TRUE(stored);
   EXPECT_NE(stored->find(R"("columnOrderArray":["Ignore","Blast")"), std::string::npos) << *stored;
+}
+
+// Loads holes 1 and 2 of blast N (10 m deep, 4 m apart), opens the left panel and
+// the sections named, as a user would before editing.
+void openTwoHolesAndSections(Window& w, std::initializer_list<const char*> sections) {
+  testing::TempDir dir;
+  w.window->openFile(
+      QString::fromStdString(dir.write("shot.csv",
+                                       "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n"
+                                       "N,hole,2,104,200,50,104,200,40,115,P,N:::1,25,red\n")));
+  w.find<QPushButton>("openNavLeft")->click();
+  for (const char* section : sections) w.find<Section>(section)->header()->click();
+}
+
+// Clicks the plan view where a world point is drawn.
+void clickPlanAt(Window& w, double x, double y) {
+  const SurfacePoint at = worldToSurface(w.controller().state().view, x, y);
+  QTest::mouseClick(
+      w.window->planView(), Qt::LeftButton, {},
+      QPoint(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))));
+}
+
+// Answers the dialog that opens next: checks its title, types into a field and confirms.
+void answerNextDialog(const QString& title, const char* field, const QString& text,
+                      QString* shown = nullptr) {
+  QTimer::singleShot(100, [=] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), title);
+    expectDarkLook(*dialog);
+    auto* edit = dialog->findChild<QLineEdit*>(field);
+    ASSERT_NE(edit, nullptr) << field;
+    if (shown) *shown = edit->text();
+    edit->setText(text);
+    dialog->findChild<QPushButton*>("confirmButton")->click();
+  });
+}
+
+TEST(MainWindow, EditsAHoleWithTheTypeDialogAndTheEastingSlider) {
+  Window w;
+  openTwoHolesAndSections(w, {"editHolesSection"});
+  const AppState& state = w.controller().state();
+
+  w.find<ToggleSwitch>("editHoleTypePopupButton")->click();
+  EXPECT_TRUE(state.modes.isTypeEditing);
+  EXPECT_TRUE(w.find<QPushButton>("display12")->isChecked());  // the type labels show
+  QString shownType;
+  answerNextDialog("Edit the Type of hole \"2\" ?", "holeType", "Buffer", &shownType);
+  clickPlanAt(w, 104, 200);
+  EXPECT_EQ(shownType, "P");
+  EXPECT_EQ(state.points[1].holeType, "Buffer");
+  EXPECT_EQ(state.points[0].holeType, "P");
+
+  // "Edit(X)" turns the type dialog off; a pick loads the slider around the hole.
+  w.find<ToggleSwitch>("editEastingButton")->click();
+  EXPECT_FALSE(w.find<ToggleSwitch>("editHoleTypePopupButton")->isChecked());
+  clickPlanAt(w, 104, 200);
+  auto* label = w.find<QLabel>("holeEastingLabel");
+  auto* slider = w.find<QSlider>("holeEastingSlider");
+  EXPECT_EQ(label->text(), "Hole Easting (X) : 104.00mE");
+  EXPECT_EQ(slider->maximum(), 400);  // 84 to 124 m in steps of 0.1
+  EXPECT_EQ(slider->value(), 200);
+  slider->setValue(225);
+  EXPECT_EQ(label->text(), "Hole Easting (X): 106.50mE");
+  EXPECT_EQ(state.points[1].startXLocation, 106.5);
+  EXPECT_EQ(state.points[1].endXLocation, 106.5);
+  EXPECT_EQ(state.points[1].holeTime, 25);  // refreshed with the move
+}
+
+TEST(MainWindow, EditsALengthByDialogThenSlidesAMultipleSelection) {
+  Window w;
+  openTwoHolesAndSections(w, {"editHolesSection"});
+  const AppState& state = w.controller().state();
+
+  w.find<ToggleSwitch>("editLengthPopupButton")->click();
+  QString shown;
+  answerNextDialog("Edit the length of hole. Hole: 1 ?", "length", "12", &shown);
+  clickPlanAt(w, 100, 200);
+  EXPECT_EQ(shown, "0");
+  EXPECT_DOUBLE_EQ(state.points[0].holeLengthCalculated, 12);
+  EXPECT_DOUBLE_EQ(state.points[0].endZLocation, 38);  // the collar stays at 50
+  EXPECT_DOUBLE_EQ(state.points[1].holeLengthCalculated, 10);
+
+  // "Edit Length" ends the dialog mode; with multiple selection on, both holes picked
+  // show their means, and each slider acts on both.
+  w.find<ToggleSwitch>("editLengthButton")->click();
+  EXPECT_FALSE(w.find<ToggleSwitch>("editLengthPopupButton")->isChecked());
+  w.find<ToggleSwitch>("selectionModeButton")->click();
+  clickPlanAt(w, 100, 200);
+  clickPlanAt(w, 104, 200);
+  ASSERT_EQ(state.selectedMultipleHoles.size(), 2u);
+  auto* lengthLabel = w.find<QLabel>("holeLengthLabel");
+  auto* lengthSlider = w.find<QSlider>("holeLengthSlider");
+  EXPECT_EQ(lengthLabel->text(), "Hole Length: 11.0m");
+  EXPECT_EQ(lengthSlider->value(), 110);  // 0 to 100 m in steps of 0.1
+  lengthSlider->setValue(150);
+  EXPECT_EQ(lengthLabel->text(), "Hole Length : 15.0m");
+  for (const BlastHole& hole : state.points) {
+    EXPECT_DOUBLE_EQ(hole.holeLengthCalculated, 15);
+    EXPECT_DOUBLE_EQ(hole.endZLocation, 35);
+  }
+
+  auto* eastingLabel = w.find<QLabel>("holeEastingLabel");
+  auto* eastingSlider = w.find<QSlider>("holeEastingSlider");
+  EXPECT_EQ(eastingLabel->text(), "Hole Easting av(X) : 102.00mE");
+  EXPECT_EQ(eastingSlider->value(), 200);  // 82 to 122 m around the mean
+  eastingSlider->setValue(210);            // the mean moves to 103
+  EXPECT_EQ(eastingLabel->text(), "Hole Easting (X): 103.00mE");
+  EXPECT_DOUBLE_EQ(state.points[0].startXLocation, 101);
+  EXPECT_DOUBLE_EQ(state.points[0].endXLocation, 101);
+  EXPECT_DOUBLE_EQ(state.points[1].startXLocation, 105);
+  EXPECT_DOUBLE_EQ(state.points[1].endXLocation, 105);
+  EXPECT_EQ(state.points[1].holeTime, 25);  // the times follow the move
+}
+
+TEST(MainWindow, RecordsAMeasuredLengthWithItsStamp) {
+  Window w;
+  openTwoHolesAndSections(w, {"recordActualsSection"});
+  w.find<ToggleSwitch>("measuredLengthSwitch")->click();
+  EXPECT_TRUE(w.find<QPushButton>("display13")->isChecked());
+  QString shown;
+  const std::string before = setMeasuredDate(std::chrono::system_clock::now());
+  answerNextDialog("Record the measured length of hole. Hole: 1 ?", "measuredLength", "12.5",
+                   &shown);
+  clickPlanAt(w, 100, 200);
+  const std::string after = setMeasuredDate(std::chrono::system_clock::now());
+  const BlastHole& recorded = w.controller().state().points[0];
+  EXPECT_EQ(shown, "0");
+  EXPECT_EQ(recorded.measuredLength, 12.5);
+  EXPECT_TRUE(recorded.measuredLengthTimeStamp == before ||
+              recorded.measuredLengthTimeStamp == after)
+      << recorded.measuredLengthTimeStamp.str();
+  EXPECT_TRUE(w.find<ToggleSwitch>("measuredLengthSwitch")->isChecked());
+
+  // Another recording switch takes over.
+  w.find<ToggleSwitch>("measuredMassSwitch")->click();
+  EXPECT_FALSE(w.find<ToggleSwitch>("measuredLengthSwitch")->isChecked());
+}
+
+TEST(MainWindow, RenamesABlastByClickAndSavesAHoleFileThatReadsBackTheSame) {
+  testing::TempDir dir;
+  Window w;
+  w.window->openFile(
+      QString::fromStdString(dir.write("shot.csv",
+                                       "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n"
+                                       "N,hole,2,104,200,50,104,200,40,115,P,N:::1,25,red\n")));
+  w.find<QPushButton>("openNavLeft")->click();
+  w.find<Section>("editHolesSection")->header()->click();
+  const AppState& state = w.controller().state();
+
+  auto* blastName = w.find<ToggleSwitch>("editBlastNameButton");
+  blastName->click();
+  QTimer::singleShot(100, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Edit Blast Name");
+    auto* all = dialog->findChild<QCheckBox*>("applyToAll");
+    ASSERT_NE(all, nullptr);
+    EXPECT_TRUE(all->isChecked());
+    auto* name = dialog->findChild<QLineEdit*>("blastName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "N");
+    name->setText("  North ");
+    dialog->findChild<QPushButton*>("confirmButton")->click();
+  });
+  clickPlanAt(w, 104, 200);
+  EXPECT_FALSE(blastName->isChecked());  // the mode served its one click
+  EXPECT_FALSE(state.modes.isBlastNameEditing);
+  for (const BlastHole& hole : state.points) {
+    EXPECT_EQ(hole.entityName, "North");
+    EXPECT_EQ(hole.fromHoleID, "North:::1");
+  }
+
+  std::vector<QString> paths;
+  acceptSaveDialogs(1, paths);
+  w.find<QPushButton>("saveHoles")->click();
+  ASSERT_EQ(paths.size(), 1U);
+  const std::string saved = testing::TempDir::read(paths[0].toStdString());
+  EXPECT_NE(saved.find("North,hole,2,104"), std::string::npos) << saved;
+
+  Window fresh;
+  fresh.window->openFile(paths[0]);
+  const AppState& read = fresh.controller().state();
+  ASSERT_EQ(read.points.size(), 2U);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(read.points[i].entityName, "North");
+    EXPECT_EQ(read.points[i].fromHoleID, "North:::1");
+    EXPECT_EQ(read.points[i].startXLocation, state.points[i].startXLocation);
+    EXPECT_EQ(read.points[i].holeTime, state.points[i].holeTime);
+  }
+  EXPECT_EQ(read.points[1].holeTime, 25);  // the ties still reach hole 2
 }
 
 TEST(MainWindow, TheDesignIsSavedOnceAResizeSettlesAndOfferedBackAtTheNextStart) {
