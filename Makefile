@@ -1,11 +1,15 @@
 # Pelta 2D: `make run` builds and starts the window, `make test` builds and runs every
 # test, `make bench` runs the benchmarks. Each one installs what is missing first.
+# `make install` installs the programs, menu entry, icons and manual under PREFIX
+# (/usr/local; DESTDIR is honoured), `make package` builds the Debian package
+# pelta2d_<version>_<arch>.deb in this folder.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench sanitize format clean
+.PHONY: all deps configure build run test bench install package sanitize format clean
 
 all: build
 
@@ -29,6 +33,14 @@ test: build
 bench: build
 	$(BUILD_DIR)/bench/pelta_bench --benchmark_counters_tabular=true
 
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	rm -f $(BUILD_DIR)/pelta2d_*.deb pelta2d_*.deb
+	cd $(BUILD_DIR) && cpack -G DEB
+	cp $(BUILD_DIR)/pelta2d_*.deb .
+
 # AddressSanitizer and UndefinedBehaviorSanitizer build and test run, in its own folder.
 sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELTA_SANITIZE=ON -DPELTA_BUILD_BENCHMARKS=OFF
@@ -39,4 +51,4 @@ format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan
+	rm -rf $(BUILD_DIR) build-asan pelta2d_*.deb

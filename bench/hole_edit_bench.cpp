@@ -35,6 +35,8 @@ class QuietHost final : public ToolHost {
   void redraw() override {}
   void setModeSwitch(ModeSwitch /*id*/, bool /*on*/) override {}
   std::chrono::system_clock::time_point now() override { return {}; }
+  void resetZoom() override {}
+  void refreshPoints() override {}
 };
 
 void BM_Baseline_VectorLengthEdit(benchmark::State& state) {

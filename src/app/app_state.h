@@ -108,6 +108,9 @@ struct PanelSettings {
   double playSpeedMaximum = 50;  // the upper end of the play speed slider, set by Play
   std::string delay = "25";      // tie delay text, read at each tie
   std::string connectorColour = "#FF0000";
+  // "Renumber when deleting:" and its "Start at:" field, read when "Hole" is pressed.
+  bool isRenumberingHoles = false;
+  std::string deleteRenumberStart = "1";
 };
 
 // Which hole a pick refers to, by its handle in the hole store: it follows the hole

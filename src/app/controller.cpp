@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "app/aqm_export.h"
-#include "app/hole_edit_tools.h"
 #include "app/drawing_files.h"
 #include "app/firing_playback.h"
+#include "app/hole_design_tools.h"
+#include "app/hole_edit_tools.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
 #include "app/time_window_chart.h"
@@ -58,6 +59,8 @@ class ControllerToolHost final : public ToolHost {
   void redraw() override { controller_.redraw(); }
   void setModeSwitch(ModeSwitch id, bool on) override { controller_.setModeSwitch(id, on); }
   std::chrono::system_clock::time_point now() override { return controller_.now(); }
+  void resetZoom() override { controller_.resetZoom(); }
+  void refreshPoints() override { pelta::refreshPoints(controller_); }
 
  private:
   Controller& controller_;
@@ -65,6 +68,8 @@ class ControllerToolHost final : public ToolHost {
 
 constexpr int kPressMilliseconds = 200;
 constexpr int kOpenRightPanelWidth = 315;
+// A touch no longer than this opens the add-hole dialog.
+constexpr auto kShortTouch = std::chrono::milliseconds(200);
 constexpr double kTapSlop = 10;  // pixels a finger may drift and still tap
 
 }  // namespace
@@ -119,7 +124,13 @@ std::string reportBugAddress() {
 }
 
 Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
-    : ui_(ui), store_(store), designStore_(store, ui), clock_(std::move(clock)) {}
+    : ui_(ui),
+      store_(store),
+      designStore_(store, ui),
+      clock_(std::move(clock)),
+      toolHost_(std::make_unique<ControllerToolHost>(*this)) {}
+
+ToolContext Controller::toolContext() { return ToolContext(state_, ui_, store_, *toolHost_); }
 
 void Controller::sizeSurface(int contentWidth, int contentHeight) {
   setSurfaceSize(state_.view, contentWidth, contentHeight);
@@ -252,6 +263,12 @@ void Controller::setConnectorColour(std::string colour) {
   state_.settings.connectorColour = std::move(colour);
 }
 
+void Controller::setRenumberHoles(bool on) { state_.settings.isRenumberingHoles = on; }
+
+void Controller::setRenumberStartText(std::string text) {
+  state_.settings.deleteRenumberStart = std::move(text);
+}
+
 void Controller::pressButton(ButtonControl id) {
   const auto now = clock_();
   switch (id) {
@@ -297,6 +314,21 @@ void Controller::pressButton(ButtonControl id) {
     case ButtonControl::stop:
       stop();
       break;
+    case ButtonControl::deleteHoleButton: {
+      ToolContext tool = toolContext();
+      deleteSelectedHole(tool);
+      break;
+    }
+    case ButtonControl::deletePatternButton: {
+      ToolContext tool = toolContext();
+      deleteSelectedPattern(tool);
+      break;
+    }
+    case ButtonControl::deleteAllPatternsButton: {
+      ToolContext tool = toolContext();
+      deleteSelectedAllPatterns(tool);
+      break;
+    }
   }
 }
 
@@ -357,7 +389,14 @@ void Controller::mouseRelease(double x, double y) {
   ui_.stopTimer(TimerKind::Press);
   const bool wasPressed = pressedOverPlanView_;
   pressedOverPlanView_ = false;
-  if (wasPressed && isMouseInside(state_.view, x, y)) deliverClick(x, y);
+  if (!wasPressed || !isMouseInside(state_.view, x, y)) return;
+  deliverClick(x, y);
+  // Every release of a click in the add-hole mode asks for the hole, also one that
+  // ends a pan: the click has just set where it goes.
+  if (state_.modes.isAddingHole) {
+    ToolContext tool = toolContext();
+    addHolePopup(tool);
+  }
 }
 
 void Controller::wheel(double verticalDelta, double x, double y) {
@@ -377,7 +416,7 @@ void Controller::wheel(double verticalDelta, double x, double y) {
 
 void Controller::touchStart(std::span<const SurfacePoint> touches) {
   rememberView();
-  touchStartTime_ = std::chrono::steady_clock::now();
+  touchStartTime_ = clock_();
   ui_.startTimer(TimerKind::Touch, kPressMilliseconds);
   singleFingerTap_ = touches.size() == 1;
   if (touches.size() == 1) {
@@ -422,10 +461,15 @@ void Controller::touchMove(std::span<const SurfacePoint> touches) {
 void Controller::touchEnd(std::span<const SurfacePoint> remaining) {
   ui_.stopTimer(TimerKind::Touch);
   isTouchDragging_ = false;
+  const bool shortTouch = clock_() - touchStartTime_ <= kShortTouch;
   if (remaining.empty() && singleFingerTap_) {
     // A tap is a click where the finger went down.
     singleFingerTap_ = false;
     deliverClick(tapStart_.x, tapStart_.y);
+    if (state_.modes.isAddingHole && shortTouch) {
+      ToolContext tool = toolContext();
+      addHolePopup(tool);
+    }
     return;
   }
   if (remaining.size() == 1) {
@@ -436,8 +480,7 @@ void Controller::touchEnd(std::span<const SurfacePoint> remaining) {
 }
 
 std::vector<ModeSwitch> Controller::deliverClick(double x, double y) {
-  ControllerToolHost host(*this);
-  ToolContext tool(state_, ui_, store_, host, {x, y});
+  ToolContext tool(state_, ui_, store_, *toolHost_, {x, y});
   // A tool may turn modes on or off; the click goes to those on when it arrived.
   const std::vector<ModeSwitch> active = state_.activationOrder;
   std::vector<ModeSwitch> served;

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "app/export_dialog.h"
 #include "app/file_loading.h"
 #include "app/modes.h"
+#include "app/tool_context.h"
 #include "app/ui_port.h"
 #include "model/key_value_store.h"
 
@@ -67,6 +69,9 @@ enum class ButtonControl {
   saveIREDES,
   play,
   stop,
+  deleteHoleButton,
+  deletePatternButton,
+  deleteAllPatternsButton,
 };
 
 // True when a position (plan-view pixels) lies on the plan view, edges included.
@@ -90,6 +95,9 @@ class Controller {
   const AppState& state() const { return state_; }
   UiPort& ui() { return ui_; }
   std::chrono::system_clock::time_point now() const { return clock_(); }
+  // The tools' view of the program for an action that comes without a click: a
+  // button, a dialog, an edit of an edit list.
+  ToolContext toolContext();
   // The user's store, for the dialogs' settings (app/dialog_settings.h).
   KeyValueStore& store() { return store_; }
   // The design's saves and restore (app/design_store.h).
@@ -113,6 +121,9 @@ class Controller {
   void moveHoleSlider(HoleSlider id, double value, bool whateverMode = false);
   void setDelayText(std::string text);
   void setConnectorColour(std::string colour);
+  // "Renumber when deleting:" and the text of its "Start at:" field.
+  void setRenumberHoles(bool on);
+  void setRenumberStartText(std::string text);
   void pressButton(ButtonControl id);
   void setDarkMode(bool dark);
   LoadOutcome chooseFile(std::string_view name, std::string_view bytes);
@@ -185,6 +196,7 @@ class Controller {
   std::optional<std::string> storeProblem_;
   Clock clock_;
   AppState state_;
+  std::unique_ptr<ToolHost> toolHost_;
   std::vector<ViewState> viewHistory_;
   ViewChange lastViewChange_ = ViewChange::Other;
 
@@ -198,7 +210,7 @@ class Controller {
   std::optional<double> initialPinchDistance_;
   double initialScale_ = kDefaultScale;
   double initialFontSize_ = kDefaultFontSize;
-  std::chrono::steady_clock::time_point touchStartTime_{};
+  std::chrono::system_clock::time_point touchStartTime_{};
   bool singleFingerTap_ = false;  // one finger down that has not moved far
   SurfacePoint tapStart_{};
 };

@@ -62,6 +62,12 @@ std::optional<std::string> EditMembers::fieldText(std::string_view name) {
   refuseType(name, "a number or a text");
 }
 
+std::string EditMembers::requiredFieldText(std::string_view name) {
+  std::optional<std::string> field = fieldText(name);
+  if (!field) throw EditRefused("the member " + inQuotes(name) + " is required");
+  return std::move(*field);
+}
+
 std::optional<double> EditMembers::number(std::string_view name) {
   const std::optional<std::string> field = fieldText(name);
   if (!field) return std::nullopt;
@@ -123,6 +129,33 @@ void EditMembers::refuseUnread() const {
       throw EditRefused("unknown member " + inQuotes(it.key()));
     }
   }
+}
+
+FormAnswer formAnswerFromMembers(const Form& form, EditMembers& members) {
+  FormAnswer answer = initialAnswer(form);
+  for (const FormField& field : form.fields) {
+    switch (field.kind) {
+      case FieldKind::CheckBox:
+        if (const std::optional<bool> ticked = members.flag(field.id)) {
+          answer.setChecked(field.id, *ticked);
+        }
+        break;
+      case FieldKind::Text:
+      case FieldKind::Number:
+        if (std::optional<std::string> text = members.fieldText(field.id)) {
+          answer.setText(field.id, std::move(*text));
+        }
+        break;
+      case FieldKind::Choice:
+      case FieldKind::HelpLine:
+        break;
+    }
+  }
+  return answer;
+}
+
+void refuseEntry(std::string_view title, std::string_view text) {
+  throw EditRefused(std::string(title) + ": " + std::string(text));
 }
 
 std::optional<std::string> applyEditList(Controller& controller, std::string_view json,

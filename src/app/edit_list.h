@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/form.h"
 #include "model/hole_store.h"
 
 namespace pelta {
@@ -37,6 +38,8 @@ class EditMembers {
   // A field of a panel or dialog as the user would type it: a JSON text as it stands,
   // or a JSON number written in its shortest exact form (25, 6.2).
   std::optional<std::string> fieldText(std::string_view name);
+  // As fieldText, refused when the member is left out.
+  std::string requiredFieldText(std::string_view name);
   // A JSON number, or a text read as the panel reads a number field (the decimal
   // number at its start).
   std::optional<double> number(std::string_view name);
@@ -57,6 +60,15 @@ class EditMembers {
   const nlohmann::json& edit_;
   std::vector<std::string> read_;
 };
+
+// The answer a dialog gives when it is confirmed with the members typed into its
+// fields: each entry as the form starts (the remembered or default entries) unless a
+// member of the entry's id gives it, a check box as true or false, a text or number
+// field as `fieldText` reads it.
+FormAnswer formAnswerFromMembers(const Form& form, EditMembers& members);
+
+// A refused dialog entry as the edit list reports it: "<error title>: <error text>".
+[[noreturn]] void refuseEntry(std::string_view title, std::string_view text);
 
 // One operation of the edit list: what the window's tool does, from the members. It
 // reads every member it knows and calls refuseUnread() before it changes anything,

@@ -1,18 +1,74 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
+#include "app/form.h"
 #include "app/tool_context.h"
+#include "design/field_checks.h"
 
 namespace pelta {
 
 // A click in "Adding Hole:": its world position becomes the collar of the hole the
-// add-hole dialog adds.
+// add-hole dialog adds. The dialog itself opens when the button is released (or a
+// short touch ends), after this click: addHolePopup.
 void handleHoleAddingClick(ToolContext& tool, const ToolPick& pick);
 
-// A click in "Add Pattern:": its world position becomes the start of the pattern.
+// The add-hole dialog as it opens: the remembered entries, the defaults for the rest.
+Form addHoleDialog(ToolContext& tool);
+
+// The add-hole dialog with the remembered entries. "Confirm" checks the entries in
+// order and shows the first refusal (the dialog is gone; the position stays for the
+// next one); otherwise it remembers them and adds the hole at the position of the
+// click that opened it, redrawing at once while only the add-hole mode places. Any
+// other answer forgets the position.
+void addHolePopup(ToolContext& tool);
+
+// "Confirm" on the add-hole dialog with `answer`, for a hole at `collar`: the first
+// refused entry, or nothing when the entries were remembered and the hole added.
+std::optional<FieldRefusal> confirmAddHole(ToolContext& tool, const FormAnswer& answer,
+                                           const PlanPoint& collar);
+
+// A click in "Add Pattern:": opens the add-pattern dialog with the click, to the
+// millimetre, as its start point.
 void handlePatternAddingClick(ToolContext& tool, const ToolPick& pick);
+
+// The add-pattern dialog as it opens at `start`.
+Form addPatternDialog(ToolContext& tool, const PlanPoint& start);
+
+// The add-pattern dialog at `start`. A refusal is shown and the mode stays on; a
+// confirmed pattern is laid out, the mode ends and the view is reset.
+void addPatternPopup(ToolContext& tool, const PlanPoint& start);
+
+// "Confirm" on the add-pattern dialog with `answer` (its start point as typed): the
+// first refused entry, or nothing when the entries were remembered, the pattern laid
+// out, the add-pattern mode ended and the view reset.
+std::optional<FieldRefusal> confirmAddPattern(ToolContext& tool, const FormAnswer& answer);
 
 // A click in "Delete :": picks the hole the delete buttons act on, as the editing
 // tools pick.
 void handleHoleDeletingClick(ToolContext& tool, const ToolPick& pick);
+
+// The "Hole" button: in the delete mode, deletes the selected hole and, with
+// "Renumber when deleting:" on, renumbers the rest of its blast from "Start at:";
+// then, in every case, the hole list is saved and read back.
+void deleteSelectedHole(ToolContext& tool);
+
+// Deletes one hole as the "Hole" button does, renumbering its blast from the start
+// text when asked. Refuses a start text without a whole number in the field's range
+// when renumbering, and then deletes nothing. The hole list is saved and read back
+// unless the start was refused.
+std::optional<FieldRefusal> deleteHoleRenumbering(ToolContext& tool, HoleHandle hole, bool renumber,
+                                                  std::string_view startText);
+
+// The "Pattern" button: in the delete mode, deletes every hole of the selected hole's
+// blast; then, in every case, the hole list is saved and read back.
+void deleteSelectedPattern(ToolContext& tool);
+void deletePatternOf(ToolContext& tool, HoleHandle hole);
+
+// The "All" button: in the delete mode with any hole selected, empties the hole list.
+// Nothing is saved here.
+void deleteSelectedAllPatterns(ToolContext& tool);
+void deleteAllHoles(ToolContext& tool);
 
 }  // namespace pelta

@@ -335,16 +335,6 @@ void clearPicks(AppState& state) {
   state.clickedHole.reset();
 }
 
-// Turns a switch off and ends its mode, unless another switch that is on shares the flag.
-void endMode(AppState& state, ModeSwitch id) {
-  const ModeRow& row = modeRow(id);
-  showSwitch(state, id, false);
-  for (const ModeRow& other : kModeTable) {
-    if (other.flag == row.flag && state.isOn(other.id)) return;
-  }
-  state.modes.*row.flag = false;
-}
-
 ModeChange effectsOf(AppState& state, unsigned effects) {
   ModeChange change;
   if (effects & kClearPicks) {
@@ -380,6 +370,15 @@ SelectionCaption selectionCaption(const ModeFlags& modes) {
     if (row.selectedCaption != SelectionCaption::None) caption = row.selectedCaption;
   }
   return caption;
+}
+
+void endMode(AppState& state, ModeSwitch id) {
+  const ModeRow& row = modeRow(id);
+  showSwitch(state, id, false);
+  for (const ModeRow& other : kModeTable) {
+    if (other.flag == row.flag && state.isOn(other.id)) return;
+  }
+  state.modes.*row.flag = false;
 }
 
 void setAllBoolsToFalse(AppState& state) { state.modes = ModeFlags{}; }

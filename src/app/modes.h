@@ -57,6 +57,10 @@ std::optional<ModeSwitch> modeSwitchForControl(std::string_view control);
 // wins over a tie caption.
 SelectionCaption selectionCaption(const ModeFlags& modes);
 
+// Turns a switch off and ends its mode, unless another switch that is on shares the
+// flag, without the switch's off effects: a tool that ends its own mode.
+void endMode(AppState& state, ModeSwitch id);
+
 // Clears every mode flag, ends a pan and clears the playback flag (the playback timer
 // itself runs on).
 void setAllBoolsToFalse(AppState& state);

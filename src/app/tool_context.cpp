@@ -8,6 +8,9 @@ ToolContext::ToolContext(AppState& state, UiPort& ui, KeyValueStore& store, Tool
                          SurfacePoint at)
     : state_(state), ui_(ui), store_(store), host_(host), at_(at) {}
 
+ToolContext::ToolContext(AppState& state, UiPort& ui, KeyValueStore& store, ToolHost& host)
+    : state_(state), ui_(ui), store_(store), host_(host) {}
+
 const ToolPick& ToolContext::pick(PickKind kind) {
   static_assert(static_cast<std::size_t>(PickKind::DrawingVertex) + 1 ==
                 std::tuple_size_v<decltype(picks_)>);
@@ -19,19 +22,21 @@ const ToolPick& ToolContext::pick(PickKind kind) {
 
 ToolPick ToolContext::make(PickKind kind) {
   ToolPick pick;
-  pick.at = at_;
-  pick.world = surfaceToWorld(state_.view, at_.x, at_.y);
+  if (!at_) return pick;
+  const SurfacePoint at = *at_;
+  pick.at = at;
+  pick.world = surfaceToWorld(state_.view, at.x, at.y);
   switch (kind) {
     case PickKind::None:
     case PickKind::Position:
       break;
     case PickKind::Hole:
       pick.reach = pickTolerance(state_.view.currentScale);
-      pick.hole = getClickedHole(state_, at_.x, at_.y);
+      pick.hole = getClickedHole(state_, at.x, at.y);
       break;
     case PickKind::HoleOrToggle:
       pick.reach = pickTolerance(state_.view.currentScale);
-      getMultipleClickedHoles(state_, ui_, at_.x, at_.y);
+      getMultipleClickedHoles(state_, ui_, at.x, at.y);
       pick.toggled = true;
       break;
     case PickKind::DrawingVertex:

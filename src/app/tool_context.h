@@ -40,6 +40,10 @@ class ToolHost {
   virtual void setModeSwitch(ModeSwitch id, bool on) = 0;
   // The clock's reading, for what is stamped with the time.
   virtual std::chrono::system_clock::time_point now() = 0;
+  // The reset-zoom button: start scale and font size, the view centred on all data.
+  virtual void resetZoom() = 0;
+  // The hole list saved to the store and read back from it (refreshPoints).
+  virtual void refreshPoints() = 0;
 };
 
 // One click on its way through the tools that are on. Each pick is made once per
@@ -48,6 +52,9 @@ class ToolHost {
 class ToolContext {
  public:
   ToolContext(AppState& state, UiPort& ui, KeyValueStore& store, ToolHost& host, SurfacePoint at);
+  // For an action that comes without a click (a button, a dialog, an edit): it picks
+  // nothing.
+  ToolContext(AppState& state, UiPort& ui, KeyValueStore& store, ToolHost& host);
 
   AppState& state() { return state_; }
   UiPort& ui() { return ui_; }
@@ -56,6 +63,8 @@ class ToolContext {
   void redraw() { host_.redraw(); }
   void setModeSwitch(ModeSwitch id, bool on) { host_.setModeSwitch(id, on); }
   std::chrono::system_clock::time_point now() { return host_.now(); }
+  void resetZoom() { host_.resetZoom(); }
+  void refreshPoints() { host_.refreshPoints(); }
 
   // The click picked the way a tool's mode row names.
   const ToolPick& pick(PickKind kind);
@@ -67,7 +76,7 @@ class ToolContext {
   UiPort& ui_;
   KeyValueStore& store_;
   ToolHost& host_;
-  SurfacePoint at_;
+  std::optional<SurfacePoint> at_;
   std::array<std::optional<ToolPick>, 5> picks_;  // by kind, made on first use
 };
 

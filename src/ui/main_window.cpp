@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 #include "app/plan_scene.h"
 #include "app/user_store.h"
@@ -304,6 +305,7 @@ void MainWindow::buildLeftPanel() {
   fileRow->addWidget(chosenFile_, 1);
   panel->addLayout(fileRow);
 
+  buildHolesSection(panel, owner);
   buildEditSections(panel, owner);
 
   auto* view = new Section("View Controls", owner);
@@ -406,13 +408,79 @@ CaptionedSlider* MainWindow::addSlider(Section* section, SliderControl id) {
   return slider;
 }
 
-void MainWindow::addModeSwitch(QVBoxLayout* layout, QWidget* owner, ModeSwitch id) {
+SwitchRow* MainWindow::addModeSwitch(ModeSwitch id, QWidget* parent) {
   const ModeRow& row = modeRow(id);
-  auto* line = new SwitchRow(qText(row.control), qText(row.caption), owner);
+  auto* line = new SwitchRow(qText(row.control), qText(row.caption), parent);
   connect(line->toggle(), &QAbstractButton::toggled, this,
           [this, id](bool on) { controller_->setModeSwitch(id, on); });
   modeSwitches_[static_cast<std::size_t>(id)] = line->toggle();
-  layout->addWidget(line);
+  return line;
+}
+
+void MainWindow::buildHolesSection(QVBoxLayout* panel, QWidget* owner) {
+  auto* holes = new Section("+ or - Holes", owner);
+  holes->setObjectName("holesSection");
+  holes->body()->addWidget(addModeSwitch(ModeSwitch::addPatternSwitch, holes));
+  holes->body()->addWidget(addModeSwitch(ModeSwitch::addHoleSwitch, holes));
+
+  // The delete switch and its three buttons in one row, the renumbering switch and its
+  // start field in the next: each row as narrow as the panel.
+  const auto compactRow = [holes](QWidget* first) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 5, 0);
+    row->setSpacing(4);
+    first->layout()->setContentsMargins(5, 2, 0, 2);
+    if (auto* caption = first->findChild<QLabel*>("switchCaption")) {
+      caption->setStyleSheet("font-size: 10px;");
+    }
+    row->addWidget(first);
+    holes->body()->addLayout(row);
+    return row;
+  };
+  QHBoxLayout* deleteRow = compactRow(addModeSwitch(ModeSwitch::deleteHoleSwitch, holes));
+  const struct {
+    const char* id;
+    const char* text;
+    ButtonControl control;
+    bool red;
+  } buttons[] = {{"deleteHoleButton", "Hole", ButtonControl::deleteHoleButton, false},
+                 {"deletePatternButton", "Pattern", ButtonControl::deletePatternButton, false},
+                 {"deleteAllPatternsButton", "All", ButtonControl::deleteAllPatternsButton, true}};
+  for (const auto& b : buttons) {
+    auto* button = new QPushButton(b.text, holes);
+    button->setObjectName(b.id);
+    button->setCursor(Qt::PointingHandCursor);
+    if (b.red) button->setProperty("look", "red");
+    const ButtonControl control = b.control;
+    connect(button, &QPushButton::clicked, this,
+            [this, control] { controller_->pressButton(control); });
+    deleteRow->addWidget(button);
+  }
+  deleteRow->addStretch();
+
+  // Renumbering is a setting of the "Hole" button, not a mode.
+  auto* renumber = new SwitchRow("renumberHoles", "Renumber when deleting:", holes);
+  connect(renumber->toggle(), &QAbstractButton::toggled, this,
+          [this](bool on) { controller_->setRenumberHoles(on); });
+  QHBoxLayout* renumberRow = compactRow(renumber);
+  auto* startCaption = new QLabel("Start at:", holes);
+  startCaption->setObjectName("switchCaption");
+  startCaption->setStyleSheet("font-size: 10px;");
+  auto* start = new QLineEdit(
+      QString::fromStdString(controller_->state().settings.deleteRenumberStart), holes);
+  start->setObjectName("deleteRenumberStart");
+  start->setAlignment(Qt::AlignCenter);
+  start->setStyleSheet("font-size: 15px;");
+  QFont digits = start->font();
+  digits.setPixelSize(15);
+  start->setFixedWidth(QFontMetrics(digits).horizontalAdvance("00000") + 8);
+  startCaption->setBuddy(start);
+  connect(start, &QLineEdit::textChanged, this,
+          [this](const QString& text) { controller_->setRenumberStartText(text.toStdString()); });
+  renumberRow->addWidget(startCaption);
+  renumberRow->addWidget(start);
+  renumberRow->addStretch();
+  panel->addWidget(holes);
 }
 
 void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
@@ -423,13 +491,13 @@ void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
   body->addWidget(new QLabel("Dialog Edit", edit));
   for (const ModeSwitch id :
        {editBlastNameButton, editLengthPopupButton, editHoleTypePopupButton}) {
-    addModeSwitch(body, edit, id);
+    body->addWidget(addModeSwitch(id, edit));
   }
   auto* rule = new QFrame(edit);
   rule->setFrameShape(QFrame::HLine);
   body->addWidget(rule);
   body->addWidget(new QLabel("Slider Edit", edit));
-  addModeSwitch(body, edit, selectionModeButton);
+  body->addWidget(addModeSwitch(selectionModeButton, edit));
   // Each slider under its switch; the core sets their ranges and texts at each pick.
   const std::pair<ModeSwitch, HoleSlider> pairs[] = {
       {editEastingButton, HoleSlider::easting},     {editNorthingButton, HoleSlider::northing},
@@ -437,7 +505,7 @@ void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
       {editLengthButton, HoleSlider::length},       {editAngleButton, HoleSlider::angle},
       {editBearingButton, HoleSlider::bearing}};
   for (const auto& [mode, id] : pairs) {
-    addModeSwitch(body, edit, mode);
+    body->addWidget(addModeSwitch(mode, edit));
     const HoleSliderSpec& spec = holeSliderSpec(id);
     auto* slider = new CaptionedSlider(qText(spec.control), qText(spec.caption), spec.minimum,
                                        spec.maximum, spec.step, spec.initial, edit);
@@ -453,7 +521,7 @@ void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
   record->setObjectName("recordActualsSection");
   record->body()->addWidget(new QLabel("Dialog Record", record));
   for (const ModeSwitch id : {measuredLengthSwitch, measuredMassSwitch, measuredCommentSwitch}) {
-    addModeSwitch(record->body(), record, id);
+    record->body()->addWidget(addModeSwitch(id, record));
   }
   panel->addWidget(record);
 }
@@ -465,8 +533,8 @@ void MainWindow::buildRightPanel() {
 
   auto* connectors = new Section("Connectors", owner);
   connectors->setObjectName("connectorsSection");
-  addModeSwitch(connectors->body(), connectors, ModeSwitch::addConnectorButton);
-  addModeSwitch(connectors->body(), connectors, ModeSwitch::addMultiConnectorButton);
+  connectors->body()->addWidget(addModeSwitch(ModeSwitch::addConnectorButton, connectors));
+  connectors->body()->addWidget(addModeSwitch(ModeSwitch::addMultiConnectorButton, connectors));
   auto* tieRow = new QHBoxLayout;
   tieRow->setContentsMargins(10, 2, 10, 2);
   tieRow->addWidget(new QLabel("Delay:", connectors));
@@ -555,6 +623,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] {
     controller_->startUp(centralWidget()->width(), centralWidget()->height());
     placePlanView();
+    for (const QString& path : std::exchange(startFiles_, {})) openFile(path);
   });
 }
 

@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMap>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "app/controller.h"
 #include "app/playback_frames.h"
@@ -25,6 +27,7 @@ class ColourButton;
 class PlanView;
 class SidePanel;
 class TimeChartWidget;
+class SwitchRow;
 class ToggleSwitch;
 
 inline constexpr int kInitialWindowWidth = 1100;
@@ -74,6 +77,8 @@ class MainWindow : public QMainWindow, public UiPort {
 
   // Opens a file as the file chooser does, for a path chosen elsewhere.
   void openFile(const QString& path);
+  // Files to open, in order, once the start-up sequence has run (the command line's).
+  void openAfterStartUp(QStringList paths) { startFiles_ = std::move(paths); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -84,9 +89,10 @@ class MainWindow : public QMainWindow, public UiPort {
   QWidget* buildTopBar();
   QWidget* buildDisplayBar();
   void buildLeftPanel();
+  void buildHolesSection(QVBoxLayout* panel, QWidget* owner);
   void buildEditSections(QVBoxLayout* panel, QWidget* owner);
-  // A switch row of a mode, wired to the controller.
-  void addModeSwitch(QVBoxLayout* layout, QWidget* owner, ModeSwitch id);
+  // A switch row of the mode table, in its caption, reporting to the controller.
+  SwitchRow* addModeSwitch(ModeSwitch id, QWidget* parent);
   void buildRightPanel();
   void chooseFile();
   void placePlanView();
@@ -99,6 +105,7 @@ class MainWindow : public QMainWindow, public UiPort {
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Controller> controller_;
   bool started_ = false;
+  QStringList startFiles_;
   PlanView* planView_ = nullptr;
   QWidget* planHolder_ = nullptr;
   SidePanel* leftPanel_ = nullptr;

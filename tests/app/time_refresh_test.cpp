@@ -117,10 +117,9 @@ TEST(TimeRefresh, WithoutATimedHoleEmptiesTheContoursAndArrows) {
     EXPECT_EQ(ui.diagnostics, std::vector<std::string>{"No valid contour data points found."});
     EXPECT_TRUE(state.contourLinesArray.empty());
     EXPECT_TRUE(state.directionArrows.empty());
-    // Untimed holes count at 0; without holes there is nothing to chart, and the user
-    // is told.
+    // Untimed holes count at 0; without holes there is nothing to chart.
     EXPECT_EQ(ui.chartRebuilds.size(), points.empty() ? 0U : 1U);
-    EXPECT_EQ(ui.formatErrors.size(), points.empty() ? 1U : 0U);
+    EXPECT_TRUE(ui.formatErrors.empty());
   }
 }
 

@@ -107,15 +107,16 @@ TEST(TimeWindowChart, WithoutHolesTheChartSaysSoWhereTheUserAskedForIt) {
   Charted c;
   c.controller.refresh();
   c.state.points.clear();
+  // The refresh after deleting every hole keeps quiet; the user did not ask for a chart.
   c.controller.refresh(true);
-  EXPECT_EQ(c.ui.formatErrors,
-            std::vector<std::string>{"there are no firing times to chart"});
+  EXPECT_TRUE(c.ui.formatErrors.empty());
   c.controller.sectionOpened();
+  EXPECT_EQ(c.ui.formatErrors, std::vector<std::string>{"there are no firing times to chart"});
   c.controller.moveSlider(SliderControl::timeRange, 3);
-  EXPECT_EQ(c.ui.formatErrors.size(), 3U);
+  EXPECT_EQ(c.ui.formatErrors.size(), 2U);
   // A window resize keeps quiet: it comes in streams.
   c.controller.resize(1000, 800);
-  EXPECT_EQ(c.ui.formatErrors.size(), 3U);
+  EXPECT_EQ(c.ui.formatErrors.size(), 2U);
   EXPECT_EQ(c.ui.charts.size(), 1U);  // the last chart stays
 }
 

@@ -98,8 +98,9 @@ TEST(Batch, TiesByEditsAsTheToolsDo) {
        "pelta2d-cli: edit 1 (tieLine): the member \"colour\" must be \"#\" and six hexadecimal "
        "digits, not \"#12\"\n"},
       {R"([{"op": "untie"}])",
-       "pelta2d-cli: edit 1 (untie): unknown operation (one of editBlastName, editLength, "
-       "editType, slide, measure, tie, tieLine)\n"},
+       "pelta2d-cli: edit 1 (untie): unknown operation (one of addHole, addPattern, "
+       "deleteHole, deletePattern, deleteAll, editBlastName, editLength, editType, slide, "
+       "measure, tie, tieLine)\n"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.edits);
@@ -157,6 +158,34 @@ TEST(Batch, AppliesHoleEditsAndMeasurementsAndStopsAtARefusedOne) {
   EXPECT_EQ(no.err,
             "pelta2d-cli: edit 2 (editLength): Invalid length: Please enter an length between 0 "
             "and 100 meters.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
+}
+
+TEST(Batch, DesignEditsLayOutAndDeleteAsTheWindowDoes) {
+  TempDir dir;
+  const std::string edits = dir.write("design.json", R"([
+      {"op": "addPattern", "blastName": "N", "x": 100, "y": 200, "z": 50, "rows": 2,
+       "holesPerRow": 2, "spacing": 4, "burden": 3, "length": 10, "bearing": 90},
+      {"op": "addHole", "x": 1000, "y": 1000, "blastName": "M", "length": 5},
+      {"op": "deleteHole", "hole": "N:::2", "renumber": true, "start": "7"}
+    ])");
+  const Result r = batch({"--apply", edits, "--holes", "-", "--times", dir.file("times.csv")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "N,hole,7,100,200,50,100,200,40,115,Production,N:::7,0,red\n"
+            "N,hole,8,102,203,50,102,203,40,115,Production,N:::8,0,red\n"
+            "N,hole,9,106,203,50,106,203,40,115,Production,N:::9,0,red\n"
+            "M,hole,5,1000,1000,0,1000,1000,-5,115,Production,M:::5,0,red\n");
+
+  const std::string refused = dir.write("refused.json", R"([
+      {"op": "addHole", "x": 0, "y": 0},
+      {"op": "addPattern", "x": 0, "y": 0, "bearing": 400}
+    ])");
+  const Result no = batch({"--apply", refused, "--holes", dir.file("out.csv")});
+  EXPECT_EQ(no.status, 2);
+  EXPECT_EQ(no.err,
+            "pelta2d-cli: edit 2 (addPattern): Invalid Bearing: Please enter an bearing between 0 "
+            "and 360 degrees.\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
 }
 

@@ -29,7 +29,7 @@ TEST(PlainTextProblem, RefusesOnlyWhatTheLinesCannotCarry) {
   EXPECT_EQ(plainTextProblem("a,b", "comment"), R"(the comment cannot contain a comma (","))");
   EXPECT_EQ(plainTextProblem("a\r\n", "type"),
             "the type cannot contain a line break (line feed, U+000A)");
-  EXPECT_EQ(plainTextProblem("a:::b >=|=< c", "type"), std::nullopt);
+  EXPECT_EQ(plainTextProblem("Pre-split:::A>=|=<B", "type"), std::nullopt);
 }
 
 }  // namespace

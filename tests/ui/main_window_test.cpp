@@ -22,19 +22,32 @@
 #include "pelta_version.h"
 #include "support/display_toggles.h"
 #include "support/temp_dir.h"
+#include "support/test_window.h"
 #include "ui/application.h"
 #include "ui/dark_look.h"
 #include "ui/main_window.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
-#include "ui/test_window.h"
 #include "ui/widgets.h"
 
 namespace pelta {
 namespace {
 
-using testing::waitFor;
-using testing::Window;
+// The test window, which can load one hole.
+struct Window : testing::TestWindow {
+  // Loads one hole of blast N through the file chooser's path.
+  void openOneHole() {
+    testing::TempDir dir;
+    window->openFile(QString::fromStdString(
+        dir.write("shot.csv", "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n")));
+  }
+};
+
+void waitFor(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 3000) QTest::qWait(20);
+}
 
 TEST(MainWindow, OpensTitledAtItsStartSizeWithItsPlanView) {
   Window w;

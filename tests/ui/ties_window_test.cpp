@@ -4,25 +4,32 @@
 
 #include <qcustomplot.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
+#include "support/temp_dir.h"
+#include "support/test_window.h"
 #include "ui/colour_picker.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
-#include "ui/test_window.h"
 #include "ui/time_chart_widget.h"
 #include "ui/widgets.h"
 
 namespace pelta {
 namespace {
 
-using testing::waitFor;
-using testing::Window;
+// Lets the event loop run until `done`, for at most three seconds.
+void waitFor(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 3000) QTest::qWait(20);
+}
 
 // Holes 1 to 4 of blast N, 20 m apart along the X axis. 1 is a start hole at 0; the
 // others hang from a hole that does not exist, unless the text ties them.
@@ -38,7 +45,12 @@ std::string fourHoles(const std::string& ties = {}) {
   return text;
 }
 
-struct TieWindow : Window {
+struct TieWindow : testing::TestWindow {
+  // Loads a 14-column hole file's text as the file chooser does.
+  void openHoles(const std::string& text) {
+    testing::TempDir dir;
+    window->openFile(QString::fromStdString(dir.write("shot.csv", text)));
+  }
   // Opens the right panel and one of its sections.
   void openSection(const char* section) {
     auto* right = find<SidePanel>("sidenavRight");

@@ -3,22 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
-#include <functional>
 #include <memory>
 
-#include "support/temp_dir.h"
 #include "ui/main_window.h"
 
 namespace pelta::testing {
 
 // A window with a store of its own, started up as at launch, notice dismissed.
-struct Window {
+struct TestWindow {
   MemoryKeyValueStore* store = nullptr;
   std::unique_ptr<MainWindow> window;
 
-  Window() {
+  TestWindow() {
     auto owned = std::make_unique<MemoryKeyValueStore>();
     store = owned.get();
     window = std::make_unique<MainWindow>(std::move(owned));
@@ -35,20 +32,6 @@ struct Window {
     return widget;
   }
   Controller& controller() { return window->controller(); }
-  // Loads one hole of blast N through the file chooser's path.
-  void openOneHole() { openHoles("N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n"); }
-  // Loads a 14-column hole file's text as the file chooser does.
-  void openHoles(const std::string& text) {
-    TempDir dir;
-    window->openFile(QString::fromStdString(dir.write("shot.csv", text)));
-  }
 };
-
-// Lets the event loop run until `done`, for at most three seconds.
-inline void waitFor(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 3000) QTest::qWait(20);
-}
 
 }  // namespace pelta::testing

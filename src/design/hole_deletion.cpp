@@ -1,0 +1,98 @@
+#include "design/hole_deletion.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/number_text.h"
+
+namespace pelta {
+
+namespace {
+
+constexpr std::int64_t kLowestStart = -1000;
+constexpr std::int64_t kHighestStart = 9999;
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const {
+    return std::hash<std::string_view>{}(text);
+  }
+};
+
+}  // namespace
+
+void renumberHolesFunction(HoleStore& points, std::int64_t start, std::string_view entityName) {
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> renamed;
+  std::vector<std::size_t> positions;
+  HoleList edited;
+  std::int64_t next = start;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const BlastHole& hole = points[i];
+    if (hole.entityName != entityName) continue;
+    std::string id;
+    appendIntegerText(id, next++);
+    renamed.insert_or_assign(hole.holeID.str(), id);
+    positions.push_back(i);
+    edited.push_back(hole);
+    edited.back().holeID = id;
+  }
+  if (positions.empty()) return;
+
+  // Ties from renumbered holes, in every blast, follow them. The renumbered holes
+  // themselves are already in `edited`, in list order with the others.
+  std::vector<std::size_t> allPositions;
+  HoleList allEdited;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const bool renumbered = k < positions.size() && positions[k] == i;
+    const BlastHole& hole = renumbered ? edited[k] : points[i];
+    std::optional<std::string> source;
+    if (!hole.fromHoleID.empty()) {
+      const SplitHoleKey key = splitCombinedHoleID(hole.fromHoleID);
+      if (key.entityName == entityName) {
+        if (const auto it = renamed.find(key.holeID); it != renamed.end()) {
+          source = combinedHoleID(entityName, it->second);
+        }
+      }
+    }
+    if (renumbered || (source && *source != hole.fromHoleID.view())) {
+      allPositions.push_back(i);
+      if (renumbered) {
+        allEdited.push_back(std::move(edited[k]));
+      } else {
+        allEdited.push_back(hole);
+      }
+      if (source) allEdited.back().fromHoleID = *source;
+    }
+    if (renumbered) ++k;
+  }
+  points.apply(HoleChange::replace(std::move(allPositions), std::move(allEdited)));
+}
+
+std::variant<std::int64_t, FieldRefusal> readRenumberStart(std::string_view text) {
+  const std::optional<std::int64_t> start = readLeadingInteger(text);
+  if (start && *start >= kLowestStart && *start <= kHighestStart) return *start;
+  return FieldRefusal{"Invalid Start Number",
+                      "Start at: needs a whole number between -1000 and 9999 to renumber the "
+                      "holes. Nothing was deleted."};
+}
+
+bool deleteHole(HoleStore& points, HoleHandle hole, std::optional<std::int64_t> renumberFrom) {
+  const std::optional<std::size_t> position = points.positionOf(hole);
+  if (!position) return false;
+  const std::string blast = points[*position].entityName.str();
+  points.remove(*position);
+  if (renumberFrom) renumberHolesFunction(points, *renumberFrom, blast);
+  return true;
+}
+
+bool deletePattern(HoleStore& points, HoleHandle hole) {
+  const BlastHole* picked = points.find(hole);
+  if (!picked) return false;
+  const std::string blast = picked->entityName.str();
+  points.removeIf([&blast](const BlastHole& h) { return h.entityName == blast; });
+  return true;
+}
+
+}  // namespace pelta

@@ -1,0 +1,93 @@
+#include "ui/widget_probe.h"
+
+#include <QApplication>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "ui/main_window.h"
+#include "view/display_options.h"
+
+namespace pelta {
+
+namespace {
+
+// The names of the widget and its named ancestors, top first: "main/displayBar/display2A".
+QString pathOf(const QWidget& widget) {
+  QStringList names;
+  for (const QWidget* w = &widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    QString name = w->objectName();
+    if (name.isEmpty() && w->isWindow()) name = QString::fromUtf8(w->metaObject()->className());
+    if (!name.isEmpty()) names.prepend(name);
+  }
+  return names.join('/');
+}
+
+// Only the part a click can reach: a widget scrolled out of its panel is left out.
+void writeWidget(QTextStream& out, const QWidget& widget) {
+  if (!widget.isWindow() && widget.objectName().isEmpty()) return;
+  const QRect shown = widget.isWindow() ? widget.rect() : widget.visibleRegion().boundingRect();
+  if (shown.isEmpty()) return;
+  const QPoint origin = widget.mapToGlobal(shown.topLeft());
+  QString path = pathOf(widget);
+  path.replace(' ', '_');
+  out << "widget " << path << ' ' << origin.x() << ' ' << origin.y() << ' ' << shown.width() << ' '
+      << shown.height() << '\n';
+}
+
+QString describe(MainWindow& window) {
+  QString text;
+  QTextStream out(&text);
+  out.setRealNumberPrecision(17);
+  // The dialog on top comes last, so a name shown twice finds the one that takes input.
+  QWidgetList windows = QApplication::topLevelWidgets();
+  std::stable_partition(windows.begin(), windows.end(),
+                        [](const QWidget* w) { return w != QApplication::activeModalWidget(); });
+  for (const QWidget* top : windows) {
+    // A window the server has not shown yet takes no input.
+    if (!top->isVisible() || !top->windowHandle() || !top->windowHandle()->isExposed()) continue;
+    writeWidget(out, *top);
+    for (const QWidget* child : top->findChildren<QWidget*>()) {
+      if (child->isVisible() && child->window() == top) writeWidget(out, *child);
+    }
+  }
+  const AppState& state = window.controller().state();
+  out << "view " << state.view.currentScale << ' ' << state.view.centroidX << ' '
+      << state.view.centroidY << '\n';
+  out << "holes " << state.points.size() << '\n';
+  out << "dark " << (state.darkMode ? 1 : 0) << '\n';
+  out << "dragging " << (state.modes.isDragging ? 1 : 0) << '\n';
+  out << "display";
+  for (const DisplayOptionInfo& row : displayOptionTable()) {
+    if (state.isShown(row.option)) out << ' ' << QString::fromUtf8(row.id.data(), row.id.size());
+  }
+  out << '\n';
+  return text;
+}
+
+}  // namespace
+
+void startWidgetProbe(MainWindow& window, const QString& path) {
+  auto* timer = new QTimer(&window);
+  auto last = std::make_shared<QString>();
+  QObject::connect(timer, &QTimer::timeout, &window, [&window, path, last] {
+    QString now = describe(window);
+    if (now == *last) return;
+    QSaveFile file(path);
+    const QByteArray bytes = now.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+      std::fprintf(stderr, "pelta2d: the widget probe cannot write %s\n", qPrintable(path));
+      return;
+    }
+    *last = std::move(now);
+  });
+  timer->start(25);
+}
+
+}  // namespace pelta

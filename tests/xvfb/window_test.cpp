@@ -1,0 +1,243 @@
+// The built window under a real X server, driven by real input events: the pointer
+// and keys go through the server (xdotool), the program sees them as a user's.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "xvfb/window_driver.h"
+
+namespace pelta::xvfb {
+namespace {
+
+const QString kShot = QStringLiteral(PELTA_SOURCE_DIR "/examples/shot12.csv");
+
+class RealWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = DisplayServer::start(); }
+  static void TearDownTestSuite() { server_.reset(); }
+
+  void SetUp() override {
+    if (!server_)
+      GTEST_SKIP() << "no display server for the window tests: "
+                   << DisplayServer::problem().toStdString();
+    if (const std::optional<QString> missing = missingInputTool())
+      GTEST_SKIP() << "no input tool for the window tests: " << missing->toStdString();
+    ASSERT_TRUE(folder_.isValid());
+    window_ = std::make_unique<WindowUnderTest>(server_->display(), folder_.path());
+  }
+
+  void TearDown() override {
+    if (window_ && HasFailure()) {
+      const QString errors = window_->output();
+      if (!errors.isEmpty()) std::printf("pelta2d said:\n%s\n", qPrintable(errors));
+    }
+  }
+
+  // Starts the program and answers the start-up notice, and before it the question
+  // whether to restore the design when one was saved.
+  void startAndAnswerNotice(const QStringList& arguments = {}, bool restore = false) {
+    window_->start(arguments);
+    if (restore) {
+      window_->click("questionPopup/confirmButton");
+      ASSERT_TRUE(
+          window_->waitFor([](const ProbeSnapshot& s) { return !s.find("questionPopup"); }));
+    }
+    answerNotice();
+  }
+
+  void answerNotice() {
+    window_->click("darkDialog/confirmButton");
+    ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) { return !s.find("darkDialog"); }))
+        << "the start-up notice stays open: " << windows();
+  }
+
+  int windowCount(const QString& name) const {
+    return static_cast<int>(window_->snapshot().order.count(name));
+  }
+
+  // The windows on screen, for failure messages.
+  std::string windows() const {
+    QStringList tops;
+    for (const QString& path : window_->snapshot().order)
+      if (!path.contains('/')) tops.append(path);
+    return tops.join(", ").toStdString();
+  }
+
+  int holes() const { return static_cast<int>(window_->snapshot().number("holes")); }
+
+  bool waitForHoles(int count) {
+    return window_->waitFor([count](const ProbeSnapshot& s) { return s.number("holes") == count; });
+  }
+
+  // Types into the file chooser's name field and confirms it.
+  void answerFileChooser(const QString& path) {
+    window_->click("QFileDialog/fileNameEdit");
+    window_->key("ctrl+a");
+    window_->type(path);
+    window_->key("Return");
+    ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) { return !s.find("QFileDialog"); }))
+        << "the file chooser stays open: " << windows();
+  }
+
+  void openLeftPanelSection(const QString& section) {
+    if (!window_->snapshot().find("fileInput")) window_->click("openNavLeft");
+    ASSERT_TRUE(window_->settled("fileInput"));
+    if (!section.isEmpty()) window_->click(section + "/sectionHeader");
+  }
+
+  // Saves the hole file through "Save Holes" and the chooser; returns its bytes.
+  QByteArray saveHoles() {
+    openLeftPanelSection("outputFilesSection");
+    window_->click("saveHoles");
+    const QString target = folder_.filePath("saved.csv");
+    QFile::remove(target);
+    answerFileChooser(target);
+    QByteArray bytes;
+    window_->waitFor([&](const ProbeSnapshot&) {
+      QFile file(target);
+      return file.open(QIODevice::ReadOnly) && !(bytes = file.readAll()).isEmpty();
+    });
+    return bytes;
+  }
+
+  // The hole file the batch command writes for the same input.
+  QByteArray batchHoles(const QStringList& arguments) {
+    QProcess cli;
+    const QString target = folder_.filePath("batch.csv");
+    cli.start(PELTA_CLI_PATH, QStringList{"--holes", target} + arguments);
+    cli.waitForFinished(30000);
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    QFile file(target);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  }
+
+  // A copy of the example shot in the 12-field layout, which names no blast.
+  QString shotWithoutBlastName() {
+    QFile source(kShot);
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray lines;
+    for (const QByteArray& line : source.readAll().split('\n')) {
+      if (line.isEmpty()) continue;
+      lines += line.split(',').mid(2).join(',').replace("Shot12:::", "North:::") + '\n';
+    }
+    const QString path = folder_.filePath("twelve.csv");
+    QFile target(path);
+    EXPECT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write(lines);
+    return path;
+  }
+
+  static inline std::unique_ptr<DisplayServer> server_;
+  QTemporaryDir folder_;
+  std::unique_ptr<WindowUnderTest> window_;
+};
+
+TEST_F(RealWindow, OpensTheCommandLineFileAndAnswersThePointerButtonsAndTheme) {
+  startAndAnswerNotice({kShot});
+  ASSERT_TRUE(waitForHoles(112)) << "holes: " << holes();
+
+  // Pan: hold the button for a moment, then drag.
+  const QRect plan = *window_->settled("canvas");
+  const ProbeSnapshot before = window_->snapshot();
+  const double scale = before.number("view", 0);
+  const QPoint start = plan.center();
+  window_->press(start);
+  // A press held for a moment turns into a drag.
+  ASSERT_TRUE(
+      window_->waitFor([](const ProbeSnapshot& s) { return s.facts.value("dragging") == "1"; }));
+  for (int step = 1; step <= 5; ++step) window_->moveTo(start + QPoint(20 * step, 12 * step));
+  window_->release();
+  ASSERT_TRUE(window_->waitFor([&](const ProbeSnapshot& s) {
+    return std::abs(s.number("view", 1) - (before.number("view", 1) - 100 / scale)) < 1e-6 &&
+           std::abs(s.number("view", 2) - (before.number("view", 2) + 60 / scale)) < 1e-6;
+  })) << "view after the drag: "
+      << window_->snapshot().facts.value("view").toStdString();
+
+  // Zoom: the wheel about the pointer, then the top bar's buttons.
+  window_->wheel(plan.center(), 3);
+  ASSERT_TRUE(window_->waitFor([&](const ProbeSnapshot& s) {
+    return std::abs(s.number("view") - scale * std::pow(1.05, 3)) < 1e-9;
+  })) << "scale after rolling in: "
+      << window_->snapshot().number("view");
+  window_->wheel(plan.center(), -1);
+  ASSERT_TRUE(window_->waitFor([&](const ProbeSnapshot& s) {
+    return std::abs(s.number("view") - scale * std::pow(1.05, 3) * 0.95) < 1e-9;
+  }));
+  const double rolled = window_->snapshot().number("view");
+  window_->click("zoomInButton");
+  ASSERT_TRUE(window_->waitFor([&](const ProbeSnapshot& s) { return s.number("view") > rolled; }));
+  window_->click("resetZoomButton");
+  ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) { return s.number("view") == 5; }))
+      << "scale after R: " << window_->snapshot().number("view");
+
+  // A display option on and off again.
+  window_->click("displayBar/display2A");
+  ASSERT_TRUE(window_->waitFor(
+      [](const ProbeSnapshot& s) { return s.facts.value("display").contains("display2A"); }));
+  window_->click("displayBar/display2A");
+  ASSERT_TRUE(window_->waitFor(
+      [](const ProbeSnapshot& s) { return !s.facts.value("display").contains("display2A"); }));
+
+  // The theme switch at the top of the left panel.
+  openLeftPanelSection({});
+  window_->click("dark-mode-toggle");
+  ASSERT_TRUE(
+      window_->waitFor([](const ProbeSnapshot& s) { return s.facts.value("dark") == "1"; }));
+
+  EXPECT_EQ(saveHoles(), batchHoles({kShot}));
+  EXPECT_EQ(window_->stop(), 0);
+}
+
+TEST_F(RealWindow, AsksTheBlastNameAndReportsAnUnreadableFileFromTheCommandLine) {
+  const QString missing = folder_.filePath("missing.csv");
+  const QString twelve = shotWithoutBlastName();
+  window_->start({missing, "notes.doc", twelve});
+
+  // The file that cannot be read is reported as the chooser reports it, over the
+  // start-up notice...
+  ASSERT_TRUE(window_->waitFor([this](const ProbeSnapshot&) {
+    return windowCount("darkDialog") == 2;
+  })) << windows();
+  window_->click("darkDialog/confirmButton");
+  // ...and the next one is still opened, with the blast-name prompt.
+  window_->click("blastNamePrompt/blastName");
+  window_->key("ctrl+a");
+  window_->type("North");
+  window_->click("blastNamePrompt/confirmButton");
+  ASSERT_TRUE(waitForHoles(112)) << "holes: " << holes();
+  answerNotice();
+  // A name the chooser would not offer is left out, and said so where it was started.
+  EXPECT_TRUE(window_->output().contains(
+      "pelta2d: notes.doc is not a hole file (.csv) or a drawing file (.pdw, .txt); not opened"));
+
+  EXPECT_EQ(saveHoles(), batchHoles({"--blast", "North", twelve}));
+}
+
+TEST_F(RealWindow, OpensAFileThroughTheChooserAndRestoresItAfterARestart) {
+  startAndAnswerNotice();
+  openLeftPanelSection({});
+  window_->click("fileInput");
+  answerFileChooser(kShot);
+  ASSERT_TRUE(waitForHoles(112)) << "holes: " << holes();
+  EXPECT_EQ(window_->stop(), 0) << "a request to end closes the window";
+
+  // The next start offers the design back.
+  startAndAnswerNotice({}, true);
+  ASSERT_TRUE(waitForHoles(112)) << "holes after the restore: " << holes();
+  EXPECT_EQ(saveHoles(), batchHoles({kShot}));
+}
+
+}  // namespace
+}  // namespace pelta::xvfb
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
