@@ -6,10 +6,12 @@
 
 #include "app/aqm_export.h"
 #include "app/drawing_files.h"
+#include "app/firing_playback.h"
 #include "app/hole_design_tools.h"
 #include "app/hole_edit_tools.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
+#include "app/time_window_chart.h"
 #include "app/tool_context.h"
 #include "app/user_store.h"
 #include "formats/hole_csv.h"
@@ -65,6 +67,7 @@ class ControllerToolHost final : public ToolHost {
 };
 
 constexpr int kPressMilliseconds = 200;
+constexpr int kOpenRightPanelWidth = 315;
 // A touch no longer than this opens the add-hole dialog.
 constexpr auto kShortTouch = std::chrono::milliseconds(200);
 constexpr double kTapSlop = 10;  // pixels a finger may drift and still tap
@@ -157,7 +160,7 @@ void Controller::startUp(int contentWidth, int contentHeight, int planRoomHeight
 
 void Controller::resize(int contentWidth, int contentHeight, int planRoomHeight) {
   sizeSurface(contentWidth, contentHeight, planRoomHeight);
-  if (state_.holeTimes) ui_.rebuildTimeChart();
+  timeChart(state_, ui_, ChartWidth::Standard, ChartFailure::Quiet);
   // Each event puts the save off again: it runs once the size has settled.
   ui_.startTimer(TimerKind::ResizeSave, kResizeSaveDelayMilliseconds);
   redraw();
@@ -250,7 +253,7 @@ void Controller::moveSlider(SliderControl id, double value) {
       break;
     case timeRange:
       s.timeRange = static_cast<int>(value);
-      if (state_.holeTimes) ui_.rebuildTimeChart();
+      timeChart(state_, ui_, ChartWidth::Panel);
       break;
     case playSpeed:
       s.playSpeed = std::min(value, s.playSpeedMaximum);
@@ -322,6 +325,12 @@ void Controller::pressButton(ButtonControl id) {
     case ButtonControl::saveIREDES:
       saveIREDESPopup();
       break;
+    case ButtonControl::play:
+      play();
+      break;
+    case ButtonControl::stop:
+      stop();
+      break;
     case ButtonControl::deleteHoleButton: {
       ToolContext tool = toolContext();
       deleteSelectedHole(tool);
@@ -360,7 +369,7 @@ void Controller::setDarkMode(bool dark) {
   state_.darkMode = dark;
   writeUserStore(store_, ui_, "darkMode", dark ? "true" : "false", StoredData::Settings);
   ui_.applyTheme(dark);
-  if (state_.holeTimes) ui_.rebuildTimeChart();
+  timeChart(state_, ui_);
   redraw();
 }
 
@@ -389,7 +398,8 @@ void Controller::timerFired(TimerKind kind) {
       isTouchDragging_ = true;
       break;
     case TimerKind::Playback:
-      break;  // no playback is started yet
+      playbackTick(state_, ui_);
+      break;
     case TimerKind::ResizeSave:
       designStore_.saveDesignIfChanged(state_);
       break;
@@ -590,6 +600,42 @@ void Controller::saveIREDESPopup() {
     shown = entered;
   }
 }
+
+void Controller::rightPanelOpened() {
+  // Once opened, the panel is fitted to its open width.
+  state_.rightPanelReferenceWidth = kOpenRightPanelWidth;
+  timeChart(state_, ui_, ChartWidth::Panel);
+}
+
+void Controller::rightPanelResized(int width) { fitTimeChart(state_, ui_, width); }
+
+void Controller::sectionOpened() { timeChart(state_, ui_); }
+
+void Controller::timeChartClicked(std::optional<std::size_t> bar) {
+  clickTimeChartBar(state_, ui_, bar);
+  redraw();
+}
+
+void Controller::timeChartBoxSelected(std::span<const std::size_t> bars) {
+  selectTimeChartBars(state_, ui_, bars);
+  redraw();
+}
+
+void Controller::timeChartCleared() {
+  clearTimeChartSelection(state_, ui_);
+  redraw();
+}
+
+std::string Controller::timeChartHoverText(std::size_t bar) const {
+  return pelta::timeChartHoverText(state_, bar);
+}
+
+void Controller::play() {
+  refreshPoints(*this);
+  startPlayback(state_, ui_);
+}
+
+void Controller::stop() { stopPlayback(state_, ui_); }
 
 void Controller::zoomIn() {
   rememberView();

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -23,11 +24,13 @@
 #include "app/user_store.h"
 #include "formats/file_kind.h"
 #include "ui/collation.h"
+#include "ui/colour_picker.h"
 #include "ui/dialogs.h"
 #include "ui/external_opener.h"
 #include "ui/form_dialog.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
+#include "ui/time_chart_widget.h"
 #include "ui/widgets.h"
 
 namespace pelta {
@@ -75,6 +78,9 @@ QPushButton[look="red"] { background: red; color: black; }
 QPushButton[look="red"]:hover { background: rgb(187, 0, 0); }
 QPushButton#reportBugButton { font-size: 15px; border-radius: 10px; padding: 8px 14px; }
 QWidget#planFrame { border: 1px solid rgb(130, 130, 130); }
+QLineEdit#delay { font-size: 15px; qproperty-alignment: AlignCenter; }
+QLabel#timeRangeLabel { font-size: 14px; }
+QLabel#timeRangeLabel:hover { background: red; }
 QLabel#aboutText { font-size: 11px; font-style: italic; }
 )")
       .arg(page, text);
@@ -142,11 +148,7 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->setContentsMargins(1, 1, 1, 1);
   planView_ = new PlanView(*controller_, frame);
-  planView_->setPainter([this](QPainter& painter, QSize /*size*/) {
-    const PlanScene plan(controller_->state());
-    QPainterCanvas canvas(painter, &stamps_, &layers_);
-    drawData(canvas, plan.scene());
-  });
+  planView_->setPainter([this](QPainter& painter, QSize size) { paintPlan(painter, size); });
   frameLayout->addWidget(planView_);
   column->addWidget(planHolder_, 1);
   column->addWidget(buildDisplayBar());
@@ -158,6 +160,13 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
 
   buildLeftPanel();
   buildRightPanel();
+  // Opening any section of either panel rebuilds the time chart.
+  for (Section* section : findChildren<Section*>()) {
+    connect(section, &Section::opened, this, [this] { controller_->sectionOpened(); });
+  }
+  connect(rightPanel_, &SidePanel::opened, this, [this] { controller_->rightPanelOpened(); });
+  connect(rightPanel_, &SidePanel::resizedByHand, this,
+          [this](int width) { controller_->rightPanelResized(width); });
 
   pressTimer_.setSingleShot(true);
   touchTimer_.setSingleShot(true);
@@ -401,6 +410,17 @@ void MainWindow::buildLeftPanel() {
   panel->addStretch();
 }
 
+CaptionedSlider* MainWindow::addSlider(Section* section, SliderControl id) {
+  const SliderSpec& range = sliderSpec(id);
+  auto* slider = new CaptionedSlider(qText(range.control), qText(range.caption), range.minimum,
+                                     range.maximum, range.step, range.initial, section);
+  connect(slider, &CaptionedSlider::moved, this,
+          [this, id](double value) { controller_->moveSlider(id, value); });
+  sliders_.insert(qText(range.control), slider);
+  section->body()->addWidget(slider);
+  return slider;
+}
+
 SwitchRow* MainWindow::addModeSwitch(ModeSwitch id, QWidget* parent) {
   const ModeRow& row = modeRow(id);
   auto* line = new SwitchRow(qText(row.control), qText(row.caption), parent);
@@ -522,6 +542,78 @@ void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
 void MainWindow::buildRightPanel() {
   QVBoxLayout* panel = rightPanel_->content();
   QWidget* owner = panel->parentWidget();
+  const PanelSettings defaults;
+
+  auto* connectors = new Section("Connectors", owner);
+  connectors->setObjectName("connectorsSection");
+  connectors->body()->addWidget(addModeSwitch(ModeSwitch::addConnectorButton, connectors));
+  connectors->body()->addWidget(addModeSwitch(ModeSwitch::addMultiConnectorButton, connectors));
+  auto* tieRow = new QHBoxLayout;
+  tieRow->setContentsMargins(10, 2, 10, 2);
+  tieRow->addWidget(new QLabel("Delay:", connectors));
+  delay_ = new QLineEdit(qText(defaults.delay), connectors);
+  delay_->setObjectName("delay");
+  delay_->setFixedWidth(delay_->fontMetrics().horizontalAdvance('0') * 5 + 24);
+  connect(delay_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { controller_->setDelayText(text.toStdString()); });
+  tieRow->addWidget(delay_);
+  tieRow->addSpacing(12);
+  tieRow->addWidget(new QLabel("Colour", connectors));
+  connectorColour_ = new ColourButton("Colour", qText(defaults.connectorColour), connectors);
+  connectorColour_->setObjectName("connectorColour");
+  connect(connectorColour_, &ColourButton::colourChosen, this,
+          [this](const QString& colour) { controller_->setConnectorColour(colour.toStdString()); });
+  tieRow->addWidget(connectorColour_);
+  tieRow->addStretch();
+  connectors->body()->addLayout(tieRow);
+  addSlider(connectors, SliderControl::connectSlider);
+  panel->addWidget(connectors);
+
+  auto* firing = new Section("Animate Firing", owner);
+  firing->setObjectName("animateFiringSection");
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(10, 2, 10, 2);
+  for (const auto& [id, text, control] :
+       {std::tuple{"play", "PLAY............", ButtonControl::play},
+        std::tuple{"stop", "STOP", ButtonControl::stop}}) {
+    auto* button = new QPushButton(text, firing);
+    button->setObjectName(id);
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this,
+            [this, control = control] { controller_->pressButton(control); });
+    captionedButtons_.insert(id, button);
+    buttons->addWidget(button, 1);
+  }
+  firing->body()->addLayout(buttons);
+  addSlider(firing, SliderControl::playSpeed)->findChild<QLabel*>("playSpeedLabel")->hide();
+  panel->addWidget(firing);
+
+  auto* window = new Section("Time Window", owner);
+  window->setObjectName("timeWindowSection");
+  auto* chartArea = new QWidget(window);
+  chartArea->setObjectName("timeChartArea");
+  chartArea->setFixedHeight(400);
+  auto* chartRow = new QHBoxLayout(chartArea);
+  chartRow->setContentsMargins(0, 10, 0, 10);
+  timeChart_ = new TimeChartWidget(chartArea);
+  timeChart_->setHoverText([this](std::size_t bar) {
+    return QString::fromStdString(controller_->timeChartHoverText(bar));
+  });
+  connect(timeChart_, &TimeChartWidget::barClicked, this,
+          [this](std::optional<std::size_t> bar) { controller_->timeChartClicked(bar); });
+  connect(
+      timeChart_, &TimeChartWidget::barsBoxed, this,
+      [this](const std::vector<std::size_t>& bars) { controller_->timeChartBoxSelected(bars); });
+  connect(timeChart_, &TimeChartWidget::selectionCleared, this,
+          [this] { controller_->timeChartCleared(); });
+  chartRow->addWidget(timeChart_);
+  chartRow->addStretch();
+  window->body()->addWidget(chartArea);
+  addSlider(window, SliderControl::timeRange)
+      ->findChild<QLabel*>("timeRangeLabel")
+      ->setAttribute(Qt::WA_Hover);
+  panel->addWidget(window);
+
   buildDrawingSections(panel, owner);
   panel->addStretch();
   auto* report = new QPushButton("Report Bug / Request Feature", owner);
@@ -632,7 +724,49 @@ void MainWindow::showFileFormatError(const std::string& failure) {
   showFileFormatDialog(this, QString::fromStdString(failure));
 }
 
-void MainWindow::requestRedraw() { planView_->update(); }
+void MainWindow::requestRedraw() {
+  playbackFrames_.planChanged();
+  planView_->update();
+}
+
+void MainWindow::requestPlaybackFrame() {
+  playbackFrames_.frameRequested();
+  planView_->update();
+}
+
+void MainWindow::paintPlan(QPainter& painter, QSize size) {
+  const AppState& state = controller_->state();
+  if (!state.playback.running) {
+    playbackFrames_.reset();
+    planImage_ = QImage();
+    const PlanScene plan(state);
+    QPainterCanvas canvas(painter, &stamps_, &layers_);
+    drawData(canvas, plan.scene());
+    return;
+  }
+  const PlaybackFrames::Paint paint = playbackFrames_.nextPaint(state, size.width(), size.height());
+  if (paint.drawPlan) {
+    const qreal ratio = planView_->devicePixelRatioF();
+    if (planImage_.size() != size * ratio) {
+      planImage_ = QImage(size * ratio, QImage::Format_RGB32);
+      planImage_.setDevicePixelRatio(ratio);
+    }
+    QPainter onImage(&planImage_);
+    const PlanScene plan(state,
+                         {.timingHighlights = false, .singleSelection = paint.withSelection});
+    QPainterCanvas canvas(onImage, &stamps_, &layers_);
+    drawData(canvas, plan.scene());
+  }
+  if (!paint.rings.empty()) {
+    QPainter onImage(&planImage_);
+    QPainterCanvas canvas(onImage, &stamps_);
+    drawTimingHighlights(canvas, state.points, paint.rings, state.view, state.settings.holeScale,
+                         paint.isPlaying);
+  }
+  painter.drawImage(0, 0, planImage_);
+}
+
+void MainWindow::showChart(const TimeChartModel& chart) { timeChart_->showModel(chart); }
 
 void MainWindow::showStartupNotice() {
   auto* notice = new DarkDialog(this, "Pelta 2D");
@@ -692,9 +826,11 @@ void MainWindow::setSliderMaximum(std::string_view control, double maximum) {
 }
 
 void MainWindow::setCaption(std::string_view control, const std::string& text) {
-  if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
+  const QString id = QString::fromUtf8(control.data(), control.size());
+  if (CaptionedSlider* slider = sliders_.value(id))
     slider->setCaption(QString::fromStdString(text));
-  }
+  if (QPushButton* button = captionedButtons_.value(id))
+    button->setText(QString::fromStdString(text));
 }
 
 void MainWindow::applyTheme(bool dark) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <QMap>
 #include <QStringList>
@@ -9,19 +10,23 @@
 #include <utility>
 
 #include "app/controller.h"
+#include "app/playback_frames.h"
 #include "app/ui_port.h"
 #include "model/key_value_store.h"
 #include "ui/qpainter_canvas.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
 namespace pelta {
 
 class CaptionedSlider;
+class ColourButton;
 class PlanView;
 class SidePanel;
+class TimeChartWidget;
 class SwitchRow;
 class ToggleSwitch;
 
@@ -44,6 +49,7 @@ class MainWindow : public QMainWindow, public UiPort {
 
   Controller& controller() { return *controller_; }
   PlanView* planView() const { return planView_; }
+  TimeChartWidget* timeChart() const { return timeChart_; }
 
   // UiPort.
   std::optional<FormAnswer> askForm(const Form& form) override;
@@ -52,6 +58,9 @@ class MainWindow : public QMainWindow, public UiPort {
   void showWarning(const std::string& title, const std::string& text) override;
   void showFileFormatError(const std::string& failure) override;
   void requestRedraw() override;
+  void requestPlaybackFrame() override;
+  bool hasTimeChart() const override { return true; }
+  void showChart(const TimeChartModel& chart) override;
   void showStartupNotice() override;
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
@@ -95,6 +104,8 @@ class MainWindow : public QMainWindow, public UiPort {
   void placePlanView();
   // The height between the top bar and the toggle bar that the plan view may fill.
   int planRoomHeight() const;
+  void paintPlan(QPainter& painter, QSize size);
+  CaptionedSlider* addSlider(class Section* section, SliderControl id);
   QTimer& timer(TimerKind kind);
   QPushButton* addOutputButton(class Section* section, const QString& caption, const QString& id,
                                const QString& text, const char* style, ButtonControl control);
@@ -112,6 +123,14 @@ class MainWindow : public QMainWindow, public UiPort {
   std::array<QPushButton*, kDisplayOptionCount> displayButtons_{};
   std::array<ToggleSwitch*, kModeSwitchCount> modeSwitches_{};
   QMap<QString, CaptionedSlider*> sliders_;
+  QMap<QString, QPushButton*> captionedButtons_;
+  QLineEdit* delay_ = nullptr;
+  ColourButton* connectorColour_ = nullptr;
+  TimeChartWidget* timeChart_ = nullptr;
+  // While the playback runs the plan is kept as an image and the rings of each tick
+  // drawn onto it.
+  PlaybackFrames playbackFrames_;
+  QImage planImage_;
   // Kept between render passes: pre-drawn circles.
   CircleStamps stamps_;
   LayerCache layers_;
