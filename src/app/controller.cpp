@@ -115,9 +115,16 @@ std::string reportBugAddress() {
       "Steps to reproduce the bug or create the feature:\n\n"
       "Expected result:\n\n"
       "Actual result:\n\n";
-  return "mailto:" + std::string(kSupportAddress) +
-         "?subject=" + percentEncode("Bug Report or Feature request") +
+  return "mailto:" + std::string(kSupportAddress) + "?subject=" + percentEncode(kReportBugSubject) +
          "&body=" + percentEncode(body);
+}
+
+std::string reportBugByHandText() {
+  return "No mail program could be opened. Please write to " + std::string(kSupportAddress) +
+         " with the subject \"" + std::string(kReportBugSubject) +
+         "\", saying which application the issue or request is about, what the bug or "
+         "feature is, the steps to reproduce or create it, and the expected and actual "
+         "results.";
 }
 
 Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
@@ -129,12 +136,14 @@ Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
 
 ToolContext Controller::toolContext() { return ToolContext(state_, ui_, store_, *toolHost_); }
 
-void Controller::sizeSurface(int contentWidth, int contentHeight) {
-  setSurfaceSize(state_.view, contentWidth, contentHeight);
+void Controller::sizeSurface(int contentWidth, int contentHeight, int planRoomHeight) {
+  setSurfaceSize(
+      state_.view, contentWidth, contentHeight,
+      planRoomHeight == kAnyHeight ? std::numeric_limits<double>::infinity() : planRoomHeight);
 }
 
-void Controller::startUp(int contentWidth, int contentHeight) {
-  sizeSurface(contentWidth, contentHeight);
+void Controller::startUp(int contentWidth, int contentHeight, int planRoomHeight) {
+  sizeSurface(contentWidth, contentHeight, planRoomHeight);
   state_.darkMode = store_.get("darkMode") == std::optional<std::string>("true");
   ui_.applyTheme(state_.darkMode);
   ui_.showStartupNotice();
@@ -146,8 +155,8 @@ void Controller::startUp(int contentWidth, int contentHeight) {
   checkStoredData(*this);
 }
 
-void Controller::resize(int contentWidth, int contentHeight) {
-  sizeSurface(contentWidth, contentHeight);
+void Controller::resize(int contentWidth, int contentHeight, int planRoomHeight) {
+  sizeSurface(contentWidth, contentHeight, planRoomHeight);
   if (state_.holeTimes) ui_.rebuildTimeChart();
   // Each event puts the save off again: it runs once the size has settled.
   ui_.startTimer(TimerKind::ResizeSave, kResizeSaveDelayMilliseconds);
@@ -302,7 +311,10 @@ void Controller::pressButton(ButtonControl id) {
       ui_.saveTextFile(measuredDataFileName(now), convertPointsToActualDataCSV(state_.points));
       break;
     case ButtonControl::reportBugButton:
-      ui_.openExternal(reportBugAddress());
+      if (!ui_.openExternal(reportBugAddress())) {
+        // Without a mail program the user still learns where to write.
+        ui_.showError(std::string(kReportBugTitle), reportBugByHandText(), "Ok");
+      }
       break;
     case ButtonControl::buttonGoBack:
       goBack();

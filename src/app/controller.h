@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -81,11 +82,19 @@ enum class ButtonControl {
 // True when a position (plan-view pixels) lies on the plan view, edges included.
 bool isMouseInside(const ViewState& view, double x, double y);
 
+// No limit on the plan view's height beyond the content area's.
+inline constexpr int kAnyHeight = std::numeric_limits<int>::max();
+
 // The e-mail address the "Report Bug / Request Feature" button writes to.
 inline constexpr std::string_view kSupportAddress = "support@pelta2d.app";
 
+inline constexpr std::string_view kReportBugSubject = "Bug Report or Feature request";
+inline constexpr std::string_view kReportBugTitle = "Report Bug / Request Feature";
+
 // The address that button opens: a new e-mail with the subject and the prompts.
 std::string reportBugAddress();
+// What the user is told when no mail program opens that address: where to write.
+std::string reportBugByHandText();
 
 // Every user and window event comes in here; everything going out goes through the
 // UiPort. One controller lives for the whole run and owns the state.
@@ -111,9 +120,9 @@ class Controller {
   void setStoreProblem(std::string message) { storeProblem_ = std::move(message); }
 
   // The window: start-up in its order, resizes, shut-down. Sizes are the window's
-  // content area in pixels.
-  void startUp(int contentWidth, int contentHeight);
-  void resize(int contentWidth, int contentHeight);
+  // content area in pixels; `planRoomHeight` is the most the plan view may take.
+  void startUp(int contentWidth, int contentHeight, int planRoomHeight = kAnyHeight);
+  void resize(int contentWidth, int contentHeight, int planRoomHeight = kAnyHeight);
   void shutDown();
 
   // Controls.
@@ -171,7 +180,7 @@ class Controller {
   void saveIREDESPopup();
 
  private:
-  void sizeSurface(int contentWidth, int contentHeight);
+  void sizeSurface(int contentWidth, int contentHeight, int planRoomHeight);
   void writeFontSizeBack();
   // An export dialog's confirmation: the file handed to the user (true), or the
   // refusal shown (false, the dialog asks again).

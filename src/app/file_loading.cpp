@@ -1,9 +1,12 @@
 #include "app/file_loading.h"
 
+#include <algorithm>
+
 #include "app/drawing_files.h"
 #include "app/time_refresh.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
+#include "model/hole_key_index.h"
 #include "model/name_text.h"
 #include "model/utf8_text.h"
 #include "view/view_state.h"
@@ -31,23 +34,87 @@ void recentreOnHoles(AppState& state) {
   updateCentroids(state.view, state.points, DrawingStores{});
 }
 
-LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
+namespace {
+
+// The holes of a hole file, after the blast-name prompt unless a line has 14 fields;
+// nothing when the prompt was cancelled.
+std::optional<HoleList> readHolesOfFile(AppState& state, UiPort& ui, std::string_view bytes,
+                                        SkippedHoleLines* skipped) {
   const std::string text = decodeUtf8Text(bytes);
   // A 14-column file names its blasts itself.
   std::string blastName;
   if (!hasLineWithFieldCount(text, 14)) {
     std::optional<std::string> answer = editBlastNamePopupAsync(state, ui);
-    if (!answer) return LoadOutcome::Cancelled;
+    if (!answer) return std::nullopt;
     blastName = std::move(*answer);
   }
   state.blastNameValue = blastName;
-  appendHoleCSV(state.points, text, blastName);
+  HoleList read;
+  readHoleCSV(text, blastName, read, skipped);
+  return read;
+}
+
+void appendAndRecentre(AppState& state, HoleList read) {
+  state.points.appendAll(std::move(read));
   recentreOnHoles(state);
+}
+
+// "1 line has ..." or "3 lines have ...".
+void appendCountLine(std::string& text, std::size_t count, std::string_view what) {
+  if (count == 0) return;
+  text.push_back('\n');
+  text += std::to_string(count);
+  text += count == 1 ? " line has " : " lines have ";
+  text += what;
+  text.push_back('.');
+}
+
+bool everyKeyIsLoaded(const HoleStore& points, const HoleList& read) {
+  if (points.empty()) return false;
+  const HoleKeyIndex& loaded = points.keyIndex();
+  return std::ranges::all_of(read, [&loaded](const BlastHole& hole) {
+    return loaded.find(hole.entityName, hole.holeID).has_value();
+  });
+}
+
+}  // namespace
+
+std::string noHolesReadText(const SkippedHoleLines& skipped) {
+  if (skipped.total() == 0) return "No hole was read: the file is empty or holds only blank lines.";
+  std::string text = "No hole was read: no line of the file is a hole.\n";
+  appendCountLine(text, skipped.wrongFieldCount,
+                  "a number of fields that no hole layout has (4, 7, 9, 12, 14 or 20 "
+                  "comma-separated fields)");
+  appendCountLine(text, skipped.coordinateNotNumber, "a coordinate that is not a number");
+  appendCountLine(text, skipped.delayNotNumber, "a delay that is not a number");
+  return text;
+}
+
+std::string loadAgainQuestion(std::size_t holes) {
+  return "Every hole of this file (" + std::to_string(holes) + (holes == 1 ? " hole" : " holes") +
+         ") is loaded already; loading it again adds each one a second time.\n\nPress OK to "
+         "load it again or Cancel to leave the holes as they are.";
+}
+
+LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
+  std::optional<HoleList> read = readHolesOfFile(state, ui, bytes, nullptr);
+  if (!read) return LoadOutcome::Cancelled;
+  appendAndRecentre(state, std::move(*read));
   return LoadOutcome::Loaded;
 }
 
 LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
-  if (readHoleFile(state, ui, bytes) == LoadOutcome::Cancelled) return LoadOutcome::Cancelled;
+  SkippedHoleLines skipped;
+  std::optional<HoleList> read = readHolesOfFile(state, ui, bytes, &skipped);
+  if (!read) return LoadOutcome::Cancelled;
+  if (read->empty()) {
+    ui.showError(std::string(kNoHolesReadTitle), noHolesReadText(skipped), "Ok");
+    return LoadOutcome::NothingRead;
+  }
+  if (everyKeyIsLoaded(state.points, *read) && !ui.confirm(loadAgainQuestion(read->size()))) {
+    return LoadOutcome::Cancelled;
+  }
+  appendAndRecentre(state, std::move(*read));
   if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
     ui.showFileFormatError(*failure);
     return LoadOutcome::Failed;

@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/blast_name_prompt.h"
 #include "app/ui_port.h"
+#include "formats/hole_csv.h"
 
 namespace pelta {
 
@@ -22,7 +23,9 @@ void recentreOnHoles(AppState& state);
 
 enum class LoadOutcome {
   Loaded,       // the file was read (possibly adding nothing)
-  Cancelled,    // the blast-name prompt was cancelled: nothing was loaded
+  Cancelled,    // the blast-name prompt, or the question to load a file again, was
+                // cancelled: nothing was loaded
+  NothingRead,  // no line of the hole file was a hole; the user was told why
   Failed,       // reading worked but the time refresh failed; the format error was shown
   UnknownFile,  // a name ending the chooser does not read: nothing happened
 };
@@ -33,8 +36,18 @@ enum class LoadOutcome {
 // its files first). `bytes` are the raw file contents. Loaded or Cancelled.
 LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes);
 
-// Loads one chosen file whose name says it is a hole file: readHoleFile, the time
-// refresh (which times the holes once) and the redraw.
+inline constexpr std::string_view kNoHolesReadTitle = "No Holes Read";
+
+// What the user is told when no line of a hole file was a hole: the lines skipped,
+// counted by reason.
+std::string noHolesReadText(const SkippedHoleLines& skipped);
+// The question asked before a file whose holes are all loaded already is loaded again.
+std::string loadAgainQuestion(std::size_t holes);
+
+// Loads one chosen file whose name says it is a hole file, as readHoleFile does, then
+// times the holes once (the time refresh) and redraws. A file without a single hole
+// is not loaded but explained; a file whose every hole is loaded already is loaded
+// again only when the user confirms.
 LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes);
 
 // Dispatches a chosen file by the ending of its name: hole files to loadHoleFile,

@@ -85,8 +85,9 @@ class UiPort {
   virtual void saveTextFile(const std::string& /*suggestedName*/, const std::string& /*text*/) {}
 
   // Opens an address from the program (help, report e-mail) in the system's handler,
-  // after the address filter.
-  virtual void openExternal(const std::string& /*address*/) {}
+  // after the address filter. False when nothing could open it (no mail program, a
+  // refused address); without a desktop nothing opens.
+  virtual bool openExternal(const std::string& /*address*/) { return false; }
 
   // Opens the user manual that ships with the program.
   virtual void openUserManual() {}

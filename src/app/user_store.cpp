@@ -1,6 +1,8 @@
 #include "app/user_store.h"
 
 #include <exception>
+#include <filesystem>
+#include <vector>
 
 #include "app/export_dialog.h"
 
@@ -17,6 +19,29 @@ OpenedUserStore openUserStore(const std::string& path) {
                      "The file has been left as it is.";
   }
   return opened;
+}
+
+std::string userStorePath(const std::string& path, const std::string& earlierPath) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::exists(path, error) || error) return path;
+  if (!fs::is_regular_file(earlierPath, error)) return path;
+  // A journal left by an interrupted write belongs to the store and goes with it; the
+  // store itself is copied last, so a copy cut short leaves no store at `path`.
+  std::vector<fs::path> made;
+  for (std::string_view suffix : {"-journal", "-wal", ""}) {
+    const fs::path from = earlierPath + std::string(suffix);
+    const fs::path to = path + std::string(suffix);
+    if (!suffix.empty() && !fs::exists(from, error)) continue;
+    const bool wasThere = fs::exists(to, error);
+    if (!fs::copy_file(from, to, error)) {
+      if (!wasThere) made.push_back(to);  // possibly half written
+      for (const fs::path& file : made) fs::remove(file, error);
+      return earlierPath;
+    }
+    made.push_back(to);
+  }
+  return path;
 }
 
 bool writeUserStore(KeyValueStore& store, UiPort& ui, std::span<const KeyValue> values,

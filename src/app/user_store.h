@@ -23,6 +23,12 @@ struct OpenedUserStore {
 // exactly as it is: the program then keeps its settings in memory for this run.
 OpenedUserStore openUserStore(const std::string& path);
 
+// The store file to open: `path`, unless nothing is there and an earlier version left
+// its store at `earlierPath`. That store is then copied to `path` (with a journal
+// beside it, if any) so the user's settings come along; the earlier file stays where
+// it is. When the copy cannot be made, the earlier file is used where it lies.
+std::string userStorePath(const std::string& path, const std::string& earlierPath);
+
 inline constexpr std::string_view kStoreUnavailableTitle = "Settings Not Kept";
 inline constexpr std::string_view kDesignNotSavedTitle = "Design Not Saved";
 inline constexpr std::string_view kSettingsNotSavedTitle = "Settings Not Saved";

@@ -12,4 +12,21 @@ FileKind fileKindForName(std::string_view name) {
   return FileKind::Other;
 }
 
+std::vector<std::string> saveFiltersForName(std::string_view name) {
+  static constexpr struct {
+    std::string_view ending;
+    std::string_view filter;
+  } kTypes[] = {
+      {".csv", "CSV Files (*.csv)"},         {".aqm", "AQM Files (*.aqm)"},
+      {".xml", "XML Files (*.xml)"},         {".pdw", "PDW Drawing Files (*.pdw)"},
+      {".txt", "TXT Drawing Files (*.txt)"},
+  };
+  std::vector<std::string> filters;
+  for (const auto& type : kTypes) {
+    if (name.ends_with(type.ending)) filters.emplace_back(type.filter);
+  }
+  filters.emplace_back("All Files (*)");
+  return filters;
+}
+
 }  // namespace pelta

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelta {
 
@@ -10,5 +12,9 @@ enum class FileKind { Holes, Drawing, Other };
 // files, ".pdw", ".PDW", ".txt" or ".TXT" for drawing files. Other spellings (".Csv")
 // are not recognised.
 FileKind fileKindForName(std::string_view name);
+
+// The file types a save dialog offers for a file of this name, as "Caption (*.ending)":
+// the type of its ending first (CSV, AQM, XML, PDW or TXT), then "All Files (*)".
+std::vector<std::string> saveFiltersForName(std::string_view name);
 
 }  // namespace pelta

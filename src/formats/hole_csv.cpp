@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t kMaxFields = 20;
 constexpr std::size_t kShortestUsualLine = 32;
 
+// What became of one line.
+enum class LineRead { Hole, CoordinateNotNumber, DelayNotNumber };
+
 // Reads `count` consecutive decimal fields that must all be numbers.
 bool readNumbers(const std::string_view* fields, std::size_t count, double* out) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -43,11 +46,12 @@ void makeStartHole(BlastHole& hole) {
 }
 
 // 20 and 14 fields: the full record, or the record without measurements.
-bool readFullLine(const std::string_view (&f)[kMaxFields], std::size_t count, HoleList& points) {
+LineRead readFullLine(const std::string_view (&f)[kMaxFields], std::size_t count,
+                      HoleList& points) {
   double c[6];
-  if (!readNumbers(&f[3], 6, c)) return false;
+  if (!readNumbers(&f[3], 6, c)) return LineRead::CoordinateNotNumber;
   const std::optional<std::int64_t> delay = readLeadingInteger(f[12]);
-  if (!delay) return false;
+  if (!delay) return LineRead::DelayNotNumber;
   BlastHole& hole = points.emplace_back();
   hole.entityName = f[0];
   hole.holeID = f[2];
@@ -66,15 +70,15 @@ bool readFullLine(const std::string_view (&f)[kMaxFields], std::size_t count, Ho
     hole.measuredCommentTimeStamp = f[19];
   }
   deriveHoleGeometry(hole);
-  return true;
+  return LineRead::Hole;
 }
 
-bool readTwelveFieldLine(const std::string_view (&f)[kMaxFields], std::string_view blastName,
-                         HoleList& points) {
+LineRead readTwelveFieldLine(const std::string_view (&f)[kMaxFields], std::string_view blastName,
+                             HoleList& points) {
   double c[6];
-  if (!readNumbers(&f[1], 6, c)) return false;
+  if (!readNumbers(&f[1], 6, c)) return LineRead::CoordinateNotNumber;
   const std::optional<std::int64_t> delay = readLeadingInteger(f[10]);
-  if (!delay) return false;
+  if (!delay) return LineRead::DelayNotNumber;
   BlastHole& hole = points.emplace_back();
   hole.entityName = blastName;
   hole.holeID = f[0];
@@ -88,14 +92,14 @@ bool readTwelveFieldLine(const std::string_view (&f)[kMaxFields], std::string_vi
   hole.timingDelayMilliseconds = *delay;
   hole.colourHexDecimal = f[11];
   deriveHoleGeometry(hole);
-  return true;
+  return LineRead::Hole;
 }
 
 // 9 and 7 fields: collar and toe, with diameter and type in the 9-field layout.
-bool readCollarToeLine(const std::string_view (&f)[kMaxFields], std::size_t count,
-                       std::string_view blastName, HoleList& points) {
+LineRead readCollarToeLine(const std::string_view (&f)[kMaxFields], std::size_t count,
+                           std::string_view blastName, HoleList& points) {
   double c[6];
-  if (!readNumbers(&f[1], 6, c)) return false;
+  if (!readNumbers(&f[1], 6, c)) return LineRead::CoordinateNotNumber;
   BlastHole& hole = points.emplace_back();
   hole.entityName = blastName;
   hole.holeID = f[0];
@@ -106,14 +110,14 @@ bool readCollarToeLine(const std::string_view (&f)[kMaxFields], std::size_t coun
   }
   makeStartHole(hole);
   deriveHoleGeometry(hole);
-  return true;
+  return LineRead::Hole;
 }
 
 // 4 fields: a collar point, drawn as a dummy hole; its geometry is set to 0, not derived.
-bool readCollarLine(const std::string_view (&f)[kMaxFields], std::string_view blastName,
-                    HoleList& points) {
+LineRead readCollarLine(const std::string_view (&f)[kMaxFields], std::string_view blastName,
+                        HoleList& points) {
   double c[6];
-  if (!readNumbers(&f[1], 3, c)) return false;
+  if (!readNumbers(&f[1], 3, c)) return LineRead::CoordinateNotNumber;
   c[3] = c[0];
   c[4] = c[1];
   c[5] = c[2];
@@ -122,7 +126,7 @@ bool readCollarLine(const std::string_view (&f)[kMaxFields], std::string_view bl
   hole.holeID = f[0];
   setCollarAndToe(hole, c);
   makeStartHole(hole);
-  return true;
+  return LineRead::Hole;
 }
 
 void appendNumberField(std::string& out, double value) {
@@ -187,39 +191,47 @@ void appendCsvTextField(std::string& out, std::string_view text) {
   }
 }
 
-std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points) {
+std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points,
+                        SkippedHoleLines* skipped) {
   // A byte order mark where files were joined, or a carriage return inside a field,
   // would stay in a blast name, an ID or a key and not come back the same from the
   // written file; they are dropped wherever they stand.
   if (const std::optional<std::string> clean = withoutByteOrderMarksAndCarriageReturns(text)) {
-    return readHoleCSV(*clean, blastName, points);
+    return readHoleCSV(*clean, blastName, points, skipped);
   }
   const std::size_t before = points.size();
   // Room for one hole a line, but never more than a realistic line length allows, so
   // that a large file of junk cannot reserve a huge list.
   const std::size_t lines = countLines(text);
   points.reserve(before + std::min(lines, text.size() / kShortestUsualLine + 1));
+  SkippedHoleLines counts;
   forEachLineFields<kMaxFields>(
       text, [&](const std::string_view(&fields)[kMaxFields], std::size_t count) {
+        LineRead line = LineRead::Hole;
         switch (count) {
           case 20:
           case 14:
-            readFullLine(fields, count, points);
+            line = readFullLine(fields, count, points);
             break;
           case 12:
-            readTwelveFieldLine(fields, blastName, points);
+            line = readTwelveFieldLine(fields, blastName, points);
             break;
           case 9:
           case 7:
-            readCollarToeLine(fields, count, blastName, points);
+            line = readCollarToeLine(fields, count, blastName, points);
             break;
           case 4:
-            readCollarLine(fields, blastName, points);
+            line = readCollarLine(fields, blastName, points);
             break;
           default:
-            break;  // no layout has this many fields
+            // No layout has this many fields; a blank line holds nothing to skip.
+            if (count > 1 || !fields[0].empty()) ++counts.wrongFieldCount;
+            break;
         }
+        if (line == LineRead::CoordinateNotNumber) ++counts.coordinateNotNumber;
+        if (line == LineRead::DelayNotNumber) ++counts.delayNotNumber;
       });
+  if (skipped) *skipped = counts;
   if (points.capacity() > 2 * points.size() + 1024) points.shrink_to_fit();
   return points.size() - before;
 }

@@ -9,14 +9,26 @@
 
 namespace pelta {
 
+// Lines of a hole file the reader skipped, counted by reason. Blank lines are not
+// counted: they hold nothing to read.
+struct SkippedHoleLines {
+  std::size_t wrongFieldCount = 0;  // a number of fields no layout has
+  std::size_t coordinateNotNumber = 0;
+  std::size_t delayNotNumber = 0;
+
+  std::size_t total() const { return wrongFieldCount + coordinateNotNumber + delayNotNumber; }
+  bool operator==(const SkippedHoleLines&) const = default;
+};
+
 // Appends one hole per usable line of a hole file to `points`, in file order, and
 // returns how many were appended. Lines of 20, 14, 12, 9, 7 or 4 comma-separated
 // fields are read; every other line, and every line whose coordinates (or delay)
-// are not numbers, is skipped without a message. Layouts without a blast name of
-// their own take `blastName`. Every byte order mark (U+FEFF) and every carriage
-// return is dropped first, so a file written from the holes reads back to the same
-// holes. Firing times are not computed here.
-std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points);
+// are not numbers, is skipped, and counted in `skipped` when given. Layouts without
+// a blast name of their own take `blastName`. Every byte order mark (U+FEFF) and
+// every carriage return is dropped first, so a file written from the holes reads back
+// to the same holes. Firing times are not computed here.
+std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points,
+                        SkippedHoleLines* skipped = nullptr);
 
 // True when at least one line of the text has exactly `fieldCount` comma-separated fields.
 bool hasLineWithFieldCount(std::string_view text, std::size_t fieldCount);

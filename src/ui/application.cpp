@@ -15,7 +15,7 @@ void configureApplication(QApplication& app) {
   QApplication::setApplicationName("Pelta 2D");
   QApplication::setApplicationDisplayName("Pelta 2D");
   QApplication::setApplicationVersion(kPeltaVersion);
-  QApplication::setOrganizationName("Pelta 2D");
+  // No organisation name: it would put the data folder inside a second "Pelta 2D".
   QApplication::setOrganizationDomain("pelta2d.app");
   QApplication::setDesktopFileName("app.pelta2d.Pelta2D");
   QIcon icon;

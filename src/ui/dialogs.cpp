@@ -96,6 +96,8 @@ void showMessageDialog(QWidget* parent, QStyle::StandardPixmap iconKind, const Q
   icon->setPixmap(dialog.style()->standardIcon(iconKind).pixmap(40, 40));
   auto* message = new QLabel(text, &dialog);
   message->setWordWrap(true);
+  // Messages may carry an address or a path the user wants to copy.
+  message->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(icon, 0, Qt::AlignTop);
   row->addWidget(message, 1);
   dialog.content()->addLayout(row);

@@ -22,6 +22,7 @@
 
 #include "app/plan_scene.h"
 #include "app/user_store.h"
+#include "formats/file_kind.h"
 #include "ui/collation.h"
 #include "ui/dialogs.h"
 #include "ui/external_opener.h"
@@ -45,7 +46,7 @@ QString windowStyle(bool dark) {
   return QString(R"(
 QWidget#page, QWidget#sidenavLeft, QWidget#sidenavRight, QWidget#panelContent, QWidget#topBar,
 QScrollArea#panelScroll { background: %1; color: %2; }
-QWidget#page QLabel, QWidget#panelContent QLabel { color: %2; }
+QWidget#page QLabel, QWidget#panelContent QLabel, QWidget#logo { color: %2; }
 QWidget#sidenavLeft, QWidget#sidenavRight { border: 1px solid rgb(130, 130, 130); }
 QWidget#panelContent QPushButton#closeNavLeft, QWidget#panelContent QPushButton#closeNavRight { color: %2; }
 QLabel#switchCaption { font-size: 12px; }
@@ -57,8 +58,10 @@ QPushButton#openNavLeft, QPushButton#openNavRight { font-size: 25px; background:
 QPushButton#buttonGoBack { background: firebrick; color: white; min-width: 40px; max-width: 40px;
   min-height: 18px; max-height: 18px; padding: 0; }
 QPushButton#sectionHeader { padding: 0; }
-QLabel#sectionTitle { color: rgb(26, 26, 26); font-size: 13px; background: transparent; }
-QLabel#sectionSign { color: rgb(102, 0, 0); font-size: 11px; background: transparent; }
+QPushButton#sectionHeader QLabel#sectionTitle { color: rgb(26, 26, 26); font-size: 13px;
+  background: transparent; }
+QPushButton#sectionHeader QLabel#sectionSign { color: rgb(102, 0, 0); font-size: 11px;
+  background: transparent; }
 QPushButton#sectionHeader:checked, QPushButton#sectionHeader:hover { background: red; }
 QPushButton[displayToggle="true"] { min-width: 30px; max-width: 30px; min-height: 30px; max-height: 30px;
   padding: 0; font-size: 18px; color: rgb(26, 26, 26); }
@@ -78,6 +81,8 @@ QLabel#aboutText { font-size: 11px; font-style: italic; }
       .arg(page, text);
 }
 
+constexpr const char* kStoreFileName = "pelta2d.sqlite";
+
 QLabel* wrappedLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
@@ -92,7 +97,11 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   if (!store_) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
-    OpenedUserStore opened = openUserStore(QDir(folder).filePath("pelta2d.sqlite").toStdString());
+    // Earlier versions kept the store one folder deeper, named after the program again.
+    const QString earlier =
+        QDir(QDir(folder).filePath(QApplication::applicationName())).filePath(kStoreFileName);
+    OpenedUserStore opened = openUserStore(
+        userStorePath(QDir(folder).filePath(kStoreFileName).toStdString(), earlier.toStdString()));
     store_ = std::move(opened.store);
     storeProblem = std::move(opened.problem);
   }
@@ -104,6 +113,9 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
 
   setObjectName("main");
   setWindowTitle("Pelta 2D");
+  // Wider than 768 pixels, so the side panels always open beside the page, and tall
+  // enough for the top bar, a usable plan view and the toggle bar.
+  setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
   resize(kInitialWindowWidth, kInitialWindowHeight);
 
   auto* central = new QWidget(this);
@@ -161,7 +173,6 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
     connect(timer, &QTimer::timeout, this, [this, kind] { controller_->timerFired(kind); });
   }
 
-  lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   setStyleSheet(windowStyle(false));
 }
 
@@ -184,7 +195,9 @@ QWidget* MainWindow::buildTopBar() {
   connect(openLeft, &QPushButton::clicked, this, [this] { leftPanel_->openPanel(); });
   row->addWidget(openLeft);
   row->addStretch();
-  row->addWidget(new Logo(bar));
+  auto* logo = new Logo(bar);
+  logo->setObjectName("logo");
+  row->addWidget(logo);
   auto* name = new QLabel("Pelta", bar);
   name->setStyleSheet("font-weight: bold; font-size: 18px;");
   row->addWidget(name);
@@ -537,7 +550,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   started_ = true;
   // The start-up sequence runs once the window has its layout.
   QTimer::singleShot(0, this, [this] {
-    controller_->startUp(centralWidget()->width(), centralWidget()->height());
+    controller_->startUp(centralWidget()->width(), centralWidget()->height(), planRoomHeight());
     placePlanView();
     for (const QString& path : std::exchange(startFiles_, {})) openFile(path);
   });
@@ -546,13 +559,18 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (!started_) return;
-  controller_->resize(centralWidget()->width(), centralWidget()->height());
+  controller_->resize(centralWidget()->width(), centralWidget()->height(), planRoomHeight());
   placePlanView();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   controller_->shutDown();
   event->accept();
+}
+
+int MainWindow::planRoomHeight() const {
+  // The frame's border takes a pixel above and below the plan view.
+  return std::max(0, planHolder_->height() - 2);
 }
 
 void MainWindow::placePlanView() {
@@ -564,9 +582,18 @@ void MainWindow::placePlanView() {
   frame->move(std::max(5, (planHolder_->width() - frame->width()) / 2), 0);
 }
 
+QString MainWindow::startFolder() const {
+  // A folder that is not there would be offered as a file name in its parent.
+  for (const QString& folder :
+       {lastFolder_, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}) {
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  }
+  return QDir::homePath();
+}
+
 void MainWindow::chooseFile() {
   const QString path = QFileDialog::getOpenFileName(
-      this, "Open a hole or drawing file", lastFolder_,
+      this, "Open a hole or drawing file", startFolder(),
       "Hole and drawing files (*.csv *.CSV *.pdw *.PDW *.txt *.TXT);;Hole files (*.csv *.CSV);;"
       "Drawing files (*.pdw *.PDW *.txt *.TXT);;All files (*)");
   if (path.isEmpty()) return;
@@ -584,11 +611,14 @@ void MainWindow::openFile(const QString& path) {
   }
   const QByteArray bytes = file.readAll();
   lastFolder_ = QFileInfo(path).absolutePath();
-  chosenFile_->setText(QFileInfo(path).fileName());
   const QByteArray name = QFileInfo(path).fileName().toUtf8();
-  controller_->chooseFile(
+  const LoadOutcome outcome = controller_->chooseFile(
       std::string_view(name.constData(), static_cast<std::size_t>(name.size())),
       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  // The label names the file only when its contents were taken in.
+  if (outcome == LoadOutcome::Loaded || outcome == LoadOutcome::Failed) {
+    chosenFile_->setText(QFileInfo(path).fileName());
+  }
 }
 
 std::optional<FormAnswer> MainWindow::askForm(const Form& form) {
@@ -685,8 +715,13 @@ HoleOrder MainWindow::sortHolesByID(const HoleList& points) {
 }
 
 void MainWindow::saveTextFile(const std::string& suggestedName, const std::string& text) {
+  QStringList filters;
+  for (const std::string& filter : saveFiltersForName(suggestedName)) {
+    filters.push_back(QString::fromStdString(filter));
+  }
   const QString path = QFileDialog::getSaveFileName(
-      this, "Save", QDir(lastFolder_).filePath(QString::fromStdString(suggestedName)));
+      this, "Save", QDir(startFolder()).filePath(QString::fromStdString(suggestedName)),
+      filters.join(";;"));
   if (path.isEmpty()) return;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
@@ -702,8 +737,8 @@ void MainWindow::saveTextFile(const std::string& suggestedName, const std::strin
   lastFolder_ = QFileInfo(path).absolutePath();
 }
 
-void MainWindow::openExternal(const std::string& address) {
-  openExternalAddress(QString::fromStdString(address));
+bool MainWindow::openExternal(const std::string& address) {
+  return openExternalAddress(QString::fromStdString(address));
 }
 
 void MainWindow::openUserManual() {

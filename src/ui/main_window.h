@@ -27,6 +27,8 @@ class ToggleSwitch;
 
 inline constexpr int kInitialWindowWidth = 1100;
 inline constexpr int kInitialWindowHeight = 900;
+inline constexpr int kMinimumWindowWidth = 769;
+inline constexpr int kMinimumWindowHeight = 520;
 
 // The one application window: top bar, plan view, display toggles and the two side
 // panels. It forwards every user event to the controller and answers the core's
@@ -61,7 +63,7 @@ class MainWindow : public QMainWindow, public UiPort {
   void applyTheme(bool dark) override;
   HoleOrder sortHolesByID(const HoleList& points) override;
   void saveTextFile(const std::string& suggestedName, const std::string& text) override;
-  void openExternal(const std::string& address) override;
+  bool openExternal(const std::string& address) override;
   void openUserManual() override;
   void startTimer(TimerKind kind, int milliseconds) override;
   void stopTimer(TimerKind kind) override;
@@ -88,7 +90,11 @@ class MainWindow : public QMainWindow, public UiPort {
   // The right panel's "Drawing Tools" and "Drawing Removal" sections.
   void buildDrawingSections(QVBoxLayout* panel, QWidget* owner);
   void chooseFile();
+  // The folder the file dialogs open in: the last one used, else Documents, else home.
+  QString startFolder() const;
   void placePlanView();
+  // The height between the top bar and the toggle bar that the plan view may fill.
+  int planRoomHeight() const;
   QTimer& timer(TimerKind kind);
   QPushButton* addOutputButton(class Section* section, const QString& caption, const QString& id,
                                const QString& text, const char* style, ButtonControl control);

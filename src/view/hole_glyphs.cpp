@@ -1,6 +1,7 @@
 #include "view/hole_glyphs.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace pelta {
 
@@ -128,8 +129,17 @@ void GlyphPainter::drawArrowDelayText(const SurfacePoint& from, const SurfacePoi
   if (pixelSize < 1 || text.empty()) return;
   canvas_.save();
   canvas_.translate((from.x + to.x) / 2, (from.y + to.y) / 2);
-  canvas_.rotate(std::atan2(to.y - from.y, to.x - from.x));
-  canvas_.fillText(-fontSize, -3, text, pixelSize, colour);
+  const double angle = std::atan2(to.y - from.y, to.x - from.x);
+  if (to.x < from.x) {
+    // Along a tie that runs right to left the text would read upside down: it is
+    // turned half a circle over the same stretch of the tie, and sits above the tie
+    // as it is read.
+    canvas_.rotate(angle > 0 ? angle - std::numbers::pi : angle + std::numbers::pi);
+    canvas_.fillText(fontSize - canvas_.measureText(text, pixelSize), -3, text, pixelSize, colour);
+  } else {
+    canvas_.rotate(angle);
+    canvas_.fillText(-fontSize, -3, text, pixelSize, colour);
+  }
   canvas_.restore();
 }
 

@@ -56,7 +56,8 @@ class GlyphPainter {
   void drawArrow(const SurfacePoint& from, const SurfacePoint& to, const Colour& colour,
                  double halfWidth);
   // The delay of a tie, along the tie, in a frame at its middle: baseline start at
-  // (-F, -3). Horizontal beside a start hole.
+  // (-F, -3). Turned half a circle on a tie that runs right to left, so that it never
+  // reads upside down. Horizontal beside a start hole.
   void drawArrowDelayText(const SurfacePoint& from, const SurfacePoint& to, const Colour& colour,
                           std::string_view text, double fontSize, int pixelSize);
   // A first-movement arrow: one closed polygon with a head of width 2W and length 2W

@@ -6,9 +6,10 @@
 
 namespace pelta {
 
-void setSurfaceSize(ViewState& view, double contentWidth, double contentHeight) {
+void setSurfaceSize(ViewState& view, double contentWidth, double contentHeight, double roomHeight) {
   view.surfaceWidth = std::max(0.0, contentWidth - 40);
-  view.surfaceHeight = std::max(0.0, std::trunc(contentHeight - 0.12 * contentHeight));
+  view.surfaceHeight = std::max(
+      0.0, std::min(std::trunc(contentHeight - 0.12 * contentHeight), std::floor(roomHeight)));
 }
 
 void zoomIn(ViewState& view) {

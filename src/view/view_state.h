@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -56,8 +58,11 @@ inline PlanPoint surfaceToWorld(const ViewState& view, double x, double y) {
 }
 
 // The surface size for a window content area: 40 pixels narrower, and 88 percent of
-// its height cut to a whole pixel.
-void setSurfaceSize(ViewState& view, double contentWidth, double contentHeight);
+// its height cut to a whole pixel, but never taller than the room the window has for
+// it under its top bar and above its toggle bar (which leave less than 12 percent of
+// a short window).
+void setSurfaceSize(ViewState& view, double contentWidth, double contentHeight,
+                    double roomHeight = std::numeric_limits<double>::infinity());
 
 // The zoom buttons. Zooming in adds a pixel per metre and a pixel of font size;
 // zooming out takes them away, the scale stopping at 0.25 and the font size not

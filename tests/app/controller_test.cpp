@@ -319,6 +319,17 @@ TEST(Buttons, HelpOpensTheManualAndTheReportButtonAnEmail) {
   EXPECT_NE(
       address.find("Application%20the%20issue%20or%20request%20is%20about%3A%0A%0ADescription"),
       std::string::npos);
+  EXPECT_TRUE(f.ui.errors.empty());
+
+  // Without a mail program the address is shown instead.
+  f.ui.externalAddressesOpen = false;
+  f.controller.pressButton(ButtonControl::reportBugButton);
+  ASSERT_EQ(f.ui.errors.size(), 1U);
+  EXPECT_TRUE(f.ui.errors[0].starts_with(
+      "Report Bug / Request Feature|No mail program could be opened. Please write to "
+      "support@pelta2d.app with the subject \"Bug Report or Feature request\""))
+      << f.ui.errors[0];
+  EXPECT_TRUE(f.ui.errors[0].ends_with("|Ok"));
 }
 
 TEST(DisplayOptions, AnalysisOptionsMarkTheirDisplayFlagsOnAnyChange) {

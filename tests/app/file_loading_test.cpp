@@ -106,6 +106,66 @@ TEST(LoadHoleFile, RecentresOnAllCollarsAndKeepsTheCentreWhenNothingLoads) {
   EXPECT_EQ(empty.view.centroidY, 0);
 }
 
+TEST(LoadHoleFile, AFileWithoutAHoleIsExplainedWithTheSkippedLinesByReason) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"id,x,y,z,a\nN,hole,1,1,2,3,1,2,-7,115,P,N:::1,later,red\n1,x,2,3\n\n2,4,y,5\n",
+       "No hole was read: no line of the file is a hole.\n\n"
+       "1 line has a number of fields that no hole layout has (4, 7, 9, 12, 14 or 20 "
+       "comma-separated fields).\n"
+       "2 lines have a coordinate that is not a number.\n"
+       "1 line has a delay that is not a number."},
+      {"\n\n", "No hole was read: the file is empty or holds only blank lines."},
+  };
+  for (const auto& c : cases) {
+    AppState state;
+    FakeUi ui;
+    ui.blastNameAnswers = {"B"};
+    EXPECT_EQ(handleFileUpload(state, ui, "shot.csv", c.text), LoadOutcome::NothingRead);
+    EXPECT_EQ(ui.errors,
+              std::vector<std::string>{std::string("No Holes Read|") + c.message + "|Ok"});
+    EXPECT_EQ(ui.redraws, 0);
+    EXPECT_TRUE(state.points.empty());
+  }
+}
+
+TEST(LoadHoleFile, AsksBeforeLoadingAFileWhoseHolesAreAllLoadedAlready) {
+  AppState state;
+  FakeUi ui;
+  ASSERT_EQ(handleFileUpload(state, ui, "shot.csv", kFourteenColumns), LoadOutcome::Loaded);
+  EXPECT_TRUE(ui.questions.empty());
+
+  ui.confirmAnswers = {false};
+  EXPECT_EQ(handleFileUpload(state, ui, "shot.csv", kFourteenColumns), LoadOutcome::Cancelled);
+  EXPECT_EQ(ui.questions,
+            std::vector<std::string>{
+                "Every hole of this file (1 hole) is loaded already; loading it again adds each "
+                "one a second time.\n\nPress OK to load it again or Cancel to leave the holes "
+                "as they are."});
+  EXPECT_EQ(state.points.size(), 1U);
+
+  ui.confirmAnswers = {true};
+  EXPECT_EQ(handleFileUpload(state, ui, "shot.csv", kFourteenColumns), LoadOutcome::Loaded);
+  EXPECT_EQ(state.points.size(), 2U);
+
+  // One new hole is enough to load without asking; so is another blast name.
+  const std::string more =
+      std::string(kFourteenColumns) + "North,hole,8,12,20,30,12,20,20,89,Buffer,North:::7,25,red\n";
+  EXPECT_EQ(handleFileUpload(state, ui, "more.csv", more), LoadOutcome::Loaded);
+  ui.blastNameAnswers = {"B1", "B2"};
+  handleFileUpload(state, ui, "a.csv", kNineColumns);
+  handleFileUpload(state, ui, "a.csv", kNineColumns);
+  EXPECT_EQ(ui.questions.size(), 2U);
+  EXPECT_EQ(state.points.size(), 8U);
+
+  // Reading without the window's questions (the batch command) loads again as asked.
+  EXPECT_EQ(readHoleFile(state, ui, kFourteenColumns), LoadOutcome::Loaded);
+  EXPECT_EQ(ui.questions.size(), 2U);
+  EXPECT_EQ(state.points.size(), 9U);
+}
+
 TEST(LoadHoleFile, ReadsTheBytesAsUtf8Text) {
   AppState state;
   FakeUi ui;

@@ -54,5 +54,39 @@ TEST(OpenUserStore, AGoodFileIsTheStore) {
   EXPECT_EQ(openUserStore(path).store->get("darkMode"), "true");
 }
 
+// A store left one folder deeper by an earlier version is copied to the right place
+// once; the earlier file stays; a store already in the right place is never replaced.
+TEST(UserStorePath, TakesTheEarlierStoreAlongAndNeverOverwrites) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("Pelta 2D"));
+  const std::string path = dir.file("pelta2d.sqlite");
+  const std::string earlier = dir.file("Pelta 2D/pelta2d.sqlite");
+
+  // Nothing anywhere: a new store at the right place.
+  EXPECT_EQ(userStorePath(path, earlier), path);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  openUserStore(earlier).store->set("darkMode", "true");
+  const std::string earlierBytes = TempDir::read(earlier);
+  EXPECT_EQ(userStorePath(path, earlier), path);
+  EXPECT_EQ(openUserStore(path).store->get("darkMode"), "true");
+  EXPECT_EQ(TempDir::read(earlier), earlierBytes);
+
+  // From now on the right place holds the settings; the earlier file is not read again.
+  openUserStore(path).store->set("darkMode", "false");
+  EXPECT_EQ(userStorePath(path, earlier), path);
+  EXPECT_EQ(openUserStore(path).store->get("darkMode"), "false");
+}
+
+TEST(UserStorePath, ReadsTheEarlierStoreWhereItIsWhenItCannotBeCopied) {
+  TempDir dir;
+  const std::string earlier = dir.file("pelta2d.sqlite");
+  openUserStore(earlier).store->set("darkMode", "true");
+  // The right place lies in a folder that is not there.
+  const std::string path = dir.file("missing/pelta2d.sqlite");
+  EXPECT_EQ(userStorePath(path, earlier), earlier);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
 }  // namespace
 }  // namespace pelta

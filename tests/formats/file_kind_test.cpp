@@ -20,5 +20,20 @@ TEST(FileKindForName, GoesByTheExactEnding) {
   for (const auto& c : cases) EXPECT_EQ(fileKindForName(c.name), c.kind) << c.name;
 }
 
+TEST(SaveFiltersForName, OfferTheTypeOfTheEndingThenAllFiles) {
+  const struct {
+    const char* name;
+    std::vector<std::string> filters;
+  } cases[] = {
+      {"PELTA14_20240102_0304.csv", {"CSV Files (*.csv)", "All Files (*)"}},
+      {"N_AQM.aqm", {"AQM Files (*.aqm)", "All Files (*)"}},
+      {"N_XML.xml", {"XML Files (*.xml)", "All Files (*)"}},
+      {"PDW_EXPORT.pdw", {"PDW Drawing Files (*.pdw)", "All Files (*)"}},
+      {"TXT_EXPORT.txt", {"TXT Drawing Files (*.txt)", "All Files (*)"}},
+      {"notes", {"All Files (*)"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(saveFiltersForName(c.name), c.filters) << c.name;
+}
+
 }  // namespace
 }  // namespace pelta

@@ -89,27 +89,49 @@ TEST(ReadHoleCSV, SkipsLinesOfEveryOtherFieldCount) {
   }
 }
 
-TEST(ReadHoleCSV, SkipsLinesWhoseCoordinatesOrDelayAreNotNumbers) {
+TEST(ReadHoleCSV, SkipsLinesWhoseCoordinatesOrDelayAreNotNumbersAndCountsWhy) {
+  enum Outcome { Read, Coordinate, Delay };
   const struct {
     const char* line;
-    bool accepted;
+    Outcome outcome;
   } cases[] = {
       {"entityName,entityType,holeID,startXLocation,startYLocation,startZLocation,endXLocation,"
        "endYLocation,endZLocation,holeDiameter,holeType,fromHoleID,timingDelayMilliseconds,"
        "colourHexDecimal",
-       false},  // a header line
-      {"N,hole,1,1,2,3,1,2,-7,115,P,N:::1,abc,red", false},
-      {"N,hole,1,1,2,3,1,2,-7,115,P,N:::1,,red", false},
-      {"N,hole,1,1,2,3,1,x,-7,115,P,N:::1,0,red", false},
-      {"N,hole,1,1e400,2,3,1,2,-7,115,P,N:::1,0,red", false},
-      {"N,hole,1,1,2,3,1,2,-7,abc,P,N:::1,0,red", true},  // diameter is not checked
-      {"3,1,2,3,1,2,-7,89,P,2,x,green", false},
-      {"4,1,2,three,1,2,-7,102,Trim", false},
-      {"5,1,2,3,1,2,", false},
-      {"6,1,,3", false},
-      {"6, 1,2 ,3m", true},  // leading white space and trailing text
+       Coordinate},  // a header line
+      {"N,hole,1,1,2,3,1,2,-7,115,P,N:::1,abc,red", Delay},
+      {"N,hole,1,1,2,3,1,2,-7,115,P,N:::1,,red", Delay},
+      {"N,hole,1,1,2,3,1,x,-7,115,P,N:::1,0,red", Coordinate},
+      {"N,hole,1,1e400,2,3,1,2,-7,115,P,N:::1,abc,red", Coordinate},  // the first reason
+      {"N,hole,1,1,2,3,1,2,-7,abc,P,N:::1,0,red", Read},              // diameter is not checked
+      {"3,1,2,3,1,2,-7,89,P,2,x,green", Delay},
+      {"4,1,2,three,1,2,-7,102,Trim", Coordinate},
+      {"5,1,2,3,1,2,", Coordinate},
+      {"6,1,,3", Coordinate},
+      {"6, 1,2 ,3m", Read},  // leading white space and trailing text
   };
-  for (const auto& c : cases) EXPECT_EQ(read(c.line).size(), c.accepted ? 1U : 0U) << c.line;
+  for (const auto& c : cases) {
+    HoleList points;
+    SkippedHoleLines skipped;
+    readHoleCSV(c.line, "B", points, &skipped);
+    EXPECT_EQ(points.size(), c.outcome == Read ? 1U : 0U) << c.line;
+    EXPECT_EQ(skipped, (SkippedHoleLines{0, c.outcome == Coordinate ? 1U : 0U,
+                                         c.outcome == Delay ? 1U : 0U}))
+        << c.line;
+  }
+}
+
+TEST(ReadHoleCSV, CountsTheSkippedLinesOfAFileByReasonButNotItsBlankLines) {
+  HoleList points;
+  SkippedHoleLines skipped{9, 9, 9};  // what a caller held before is replaced
+  readHoleCSV(
+      "\xEF\xBB\xBFid,x,y\r\n\r\n1,2,3,4\n\na,b,c,d\n1,2,3,4,5\n"
+      "N,hole,1,1,2,3,1,2,-7,115,P,N:::1,soon,red\n   \n",
+      "B", points, &skipped);
+  EXPECT_EQ(points.size(), 1U);
+  // "id,x,y", "1,2,3,4,5" and the line of spaces have no layout's field count.
+  EXPECT_EQ(skipped, (SkippedHoleLines{3, 1, 1}));
+  EXPECT_EQ(skipped.total(), 5U);
 }
 
 TEST(ReadHoleCSV, ReadsTheLeadingIntegerOfTheDelay) {

@@ -103,7 +103,12 @@ class FakeUi : public UiPort {
   void saveTextFile(const std::string& name, const std::string& text) override {
     savedFiles.emplace_back(name, text);
   }
-  void openExternal(const std::string& address) override { openedAddresses.push_back(address); }
+  // Whether the system finds a handler for the addresses opened.
+  bool externalAddressesOpen = true;
+  bool openExternal(const std::string& address) override {
+    openedAddresses.push_back(address);
+    return externalAddressesOpen;
+  }
   void openUserManual() override { events.emplace_back("manual"); }
   void startTimer(TimerKind kind, int ms) override {
     events.push_back("start " + timerName(kind) + " " + std::to_string(ms));

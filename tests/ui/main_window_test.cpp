@@ -129,6 +129,69 @@ TEST(MainWindow, TheThemeToggleIsRememberedAndRestoredAtStart) {
   EXPECT_TRUE(dark.findChild<ToggleSwitch*>("dark-mode-toggle")->isChecked());
 }
 
+TEST(MainWindow, TheLogoAndSectionHeadersTakeTheThemeColours) {
+  Window w;
+  auto* logo = w.find<QWidget>("logo");
+  const auto expectHeaders = [&w] {
+    for (QLabel* title : w.window->findChildren<QLabel*>("sectionTitle")) {
+      EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(26, 26, 26))
+          << title->text().toStdString();
+    }
+    for (QLabel* sign : w.window->findChildren<QLabel*>("sectionSign")) {
+      EXPECT_EQ(sign->palette().color(QPalette::WindowText), QColor(102, 0, 0));
+    }
+  };
+  EXPECT_EQ(logo->palette().color(QPalette::WindowText), QColor(Qt::black));
+  expectHeaders();
+  w.find<ToggleSwitch>("dark-mode-toggle")->click();
+  EXPECT_EQ(logo->palette().color(QPalette::WindowText), QColor(206, 206, 206));
+  expectHeaders();
+  // The drawing itself is in that colour.
+  const QImage drawn = logo->grab().toImage();
+  bool light = false;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) light = light || drawn.pixelColor(x, y).red() > 150;
+  }
+  EXPECT_TRUE(light);
+}
+
+// Where a widget lies in the window.
+QRect inWindow(const QWidget* widget) {
+  return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+TEST(MainWindow, SmallWindowsKeepTheBarsClearOfThePlanView) {
+  Window w;
+  for (const QSize size : {QSize(800, 600), QSize(600, 450)}) {
+    w.window->resize(size);
+    QTest::qWait(50);
+    const QSize shown = w.window->size();
+    EXPECT_GE(shown.width(), 769);
+    EXPECT_GE(shown.height(), std::min(size.height(), 520));
+    const QRect top = inWindow(w.find<QWidget>("topBar"));
+    const QRect plan = inWindow(w.find<QWidget>("planFrame"));
+    const QRect toggles = inWindow(w.find<QWidget>("displayBar"));
+    EXPECT_LE(top.bottom(), plan.top()) << shown.width() << "x" << shown.height();
+    EXPECT_LE(plan.bottom(), toggles.top()) << shown.width() << "x" << shown.height();
+    EXPECT_LE(toggles.bottom(), shown.height());
+    EXPECT_EQ(w.window->planView()->height(), w.controller().state().view.surfaceHeight);
+    // Neither bar's items overlap or leave the window.
+    for (const char* bar : {"topBar", "displayBar"}) {
+      std::vector<QRect> items;
+      for (QWidget* item :
+           w.find<QWidget>(bar)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (item->isVisible()) items.push_back(inWindow(item));
+      }
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), shown).contains(items[i])) << bar << " " << i;
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+          EXPECT_FALSE(items[i].intersects(items[j])) << bar << " " << i << " " << j;
+        }
+      }
+    }
+  }
+}
+
 TEST(MainWindow, SidePanelsSlideOpenAndFollowTheirHandles) {
   Window w;
   auto* right = w.find<SidePanel>("sidenavRight");
@@ -228,6 +291,72 @@ TEST(MainWindow, FitByButtonAndKeyShowsEveryHoleAndHoverReadsAHoleOut) {
             "N:::3\nType: P\nDiameter: 115 mm\nLength: 10 m\nAngle: 0 deg\nBearing: 90 deg\n"
             "Firing time: 42 ms\nTie: from N:::2, 17 ms");
   QToolTip::hideText();
+}
+
+// Answers the dialogs that come up with the named button and keeps their titles.
+struct DialogAnswers {
+  std::vector<QString> titles;
+  QTimer timer;
+  explicit DialogAnswers(const char* button) {
+    QObject::connect(&timer, &QTimer::timeout, [this, button] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return;
+      titles.push_back(dialog->windowTitle());
+      dialog->findChild<QPushButton*>(button)->click();
+    });
+    timer.start(50);
+  }
+};
+
+TEST(MainWindow, TheFileLabelNamesOnlyAFileWhoseHolesWereLoaded) {
+  testing::TempDir dir;
+  Window w;
+  auto* label = w.find<QLabel>("chosenFile");
+  {
+    DialogAnswers cancel("cancelButton");  // the blast-name prompt
+    w.window->openFile(QString::fromStdString(dir.write("nine.csv", "1,1,2,3,1,2,-7,89,P\n")));
+    EXPECT_EQ(cancel.titles.size(), 1U);
+  }
+  EXPECT_EQ(label->text(), "No file chosen");
+  {
+    DialogAnswers ok("confirmButton");  // the message that no hole was read
+    w.window->openFile(QString::fromStdString(
+        dir.write("header.csv", "N,hole,1,x,y,z,1,2,-7,115,P,N:::1,0,red\n")));
+    EXPECT_EQ(ok.titles, std::vector<QString>{"No Holes Read"});
+  }
+  EXPECT_EQ(label->text(), "No file chosen");
+  EXPECT_TRUE(w.controller().state().points.empty());
+  w.openOneHole();
+  EXPECT_EQ(label->text(), "shot.csv");
+}
+
+TEST(MainWindow, FileDialogsStartInAFolderAndOfferEachOutputItsType) {
+  Window w;
+  QString folder;
+  QString fileName = "unset";
+  QTimer::singleShot(100, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    folder = dialog->directory().absolutePath();
+    fileName = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+    dialog->reject();
+  });
+  w.find<QPushButton>("fileInput")->click();
+  EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+  EXPECT_EQ(fileName, "");
+
+  w.openOneHole();  // its folder is gone afterwards: the dialog falls back to a real one
+  QStringList filters;
+  QTimer::singleShot(100, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    folder = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  w.find<QPushButton>("saveHoles")->click();
+  EXPECT_EQ(filters, (QStringList{"CSV Files (*.csv)", "All Files (*)"}));
+  EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
 }
 
 TEST(MainWindow, ContoursLeftOutAreToldOnceInTheDarkLook) {
@@ -689,6 +818,12 @@ TEST(Application, CarriesVersionAndIcons) {
   QFile manual(":/manual/index.html");
   ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
   EXPECT_TRUE(manual.readAll().contains("Pelta 2D user manual"));
+}
+
+TEST(Application, KeepsItsDataInOneFolderNamedAfterIt) {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  EXPECT_TRUE(folder.endsWith("/Pelta 2D")) << folder.toStdString();
+  EXPECT_FALSE(folder.endsWith("/Pelta 2D/Pelta 2D")) << folder.toStdString();
 }
 
 TEST(Application, TheExecutableCarriesItsVersion) {

@@ -1,6 +1,6 @@
 // Draws the window as a user sees it after loading a hole file, into a PNG, for the
 // README. Usage: pelta_window_screenshot OUT.png [HOLES.csv] [--left] [--right] [--dark]
-//                [--zoom=N] [--show=display5A,display8,...]
+//                [--zoom=N] [--show=display5A,display8,...] [--size=WxH]
 #include <QApplication>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -26,6 +26,12 @@ int main(int argc, char** argv) {
   auto store = std::make_unique<pelta::MemoryKeyValueStore>();
   if (args.contains("--dark")) store->set("darkMode", "true");
   pelta::MainWindow window(std::move(store));
+  for (const QString& arg : args) {
+    if (arg.startsWith("--size=")) {
+      const QStringList size = arg.mid(7).split('x');
+      if (size.size() == 2) window.resize(size[0].toInt(), size[1].toInt());
+    }
+  }
   window.show();
   QTimer::singleShot(100, [&] {
     for (QWidget* dialog : app.topLevelWidgets()) {

@@ -344,6 +344,73 @@ TEST(Ties, ATieEndsInAHeadOnItsHoleWithTheDelayAlongIt) {
   EXPECT_EQ(calls[text].colour, green);
 }
 
+// Where a delay text lands on the surface: the start and end of its baseline.
+struct PlacedText {
+  SurfacePoint start;
+  SurfacePoint end;
+};
+
+PlacedText placedText(const RecordingCanvas& canvas, const std::string& text) {
+  const long at = firstCall(canvas, [&](const CanvasCall& c) { return c.text == text; });
+  EXPECT_GE(at, 2);
+  if (at < 2) return {};
+  const std::vector<CanvasCall>& calls = canvas.calls();
+  const CanvasCall& origin = calls[static_cast<std::size_t>(at) - 2];
+  const double angle = calls[static_cast<std::size_t>(at) - 1].angle;
+  const CanvasCall& drawn = calls[static_cast<std::size_t>(at)];
+  const double width = RecordingCanvas::kAdvance * drawn.pixelSize * double(text.size());
+  const auto onSurface = [&](double x, double y) {
+    return SurfacePoint{origin.x + x * std::cos(angle) - y * std::sin(angle),
+                        origin.y + x * std::sin(angle) + y * std::cos(angle)};
+  };
+  return {onSurface(drawn.x, drawn.y), onSurface(drawn.x + width, drawn.y)};
+}
+
+// Delays read the right way up whichever way their tie runs, as the labels of a map
+// do: over the same stretch of the tie as before, 3 pixels above it as read.
+TEST(Ties, DelayTextsNeverReadUpsideDown) {
+  const struct {
+    const char* name;
+    double x;  // the tied hole, from its source at (0, 0)
+    double y;
+  } ties[] = {
+      {"east", 20, 0},  {"north-east", 12, 16},   {"north", 0, 20},  {"north-west", -12, 16},
+      {"west", -20, 0}, {"south-west", -12, -16}, {"south", 0, -20}, {"south-east", 12, -16},
+  };
+  constexpr double kFontSize = 10;  // F
+  for (const auto& tie : ties) {
+    SCOPED_TRACE(tie.name);
+    HoleList points = {verticalHole("1", 0, 0), verticalHole("2", tie.x, tie.y)};
+    points[1].fromHoleID = "P:::1";
+    points[1].timingDelayMilliseconds = 1234;
+    Scene scene = sceneOf(points);
+    scene.display[DisplayOption::display6] = true;
+    const PlacedText placed = placedText(draw(scene), "1234");
+    // The tie on the surface, from its source towards its hole (y runs down).
+    const SurfacePoint from{500, 400};
+    const SurfacePoint to{500 + 5 * tie.x, 400 - 5 * tie.y};
+    const SurfacePoint mid{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    const SurfacePoint along{(to.x - from.x) / length, (to.y - from.y) / length};
+    const auto alongTie = [&](const SurfacePoint& p) {
+      return (p.x - mid.x) * along.x + (p.y - mid.y) * along.y;
+    };
+    // Left to right on the screen (a vertical tie keeps its own direction).
+    EXPECT_GE(placed.end.x, placed.start.x - 1e-9);
+    // From F before the middle to where the text ends, as it always was.
+    const double width = RecordingCanvas::kAdvance * (kFontSize - 2) * 4;
+    EXPECT_NEAR(std::min(alongTie(placed.start), alongTie(placed.end)), -kFontSize, 1e-9);
+    EXPECT_NEAR(std::max(alongTie(placed.start), alongTie(placed.end)), -kFontSize + width, 1e-9);
+    // 3 pixels off the tie, on the side that is up for the reader.
+    const SurfacePoint reading{(placed.end.x - placed.start.x) / width,
+                               (placed.end.y - placed.start.y) / width};
+    const double offX = placed.start.x - (mid.x + alongTie(placed.start) * along.x);
+    const double offY = placed.start.y - (mid.y + alongTie(placed.start) * along.y);
+    EXPECT_NEAR(offX, 3 * reading.y, 1e-9);
+    EXPECT_NEAR(offY, -3 * reading.x, 1e-9);
+  }
+}
+
 TEST(Ties, TheSourceIsTheFirstHoleOfThatNameAndAMissingSourceDrawsNothing) {
   HoleList points = {verticalHole("1", 0, 0), verticalHole("1", 10, 0), verticalHole("2", 3, 0),
                      verticalHole("3", 6, 0), verticalHole("1", 20, 0, "Q")};

@@ -42,6 +42,13 @@ TEST(ViewState, SurfaceIsTheContentLess40PixelsBy88PercentOfItsHeight) {
   ViewState odd;
   setSurfaceSize(odd, 500, 333);  // 333 - 39.96 = 293.04
   EXPECT_EQ(odd.surfaceHeight, 293);
+  // A short window leaves less room between its bars than 88 percent of its height.
+  ViewState shortWindow;
+  setSurfaceSize(shortWindow, 800, 600, 503.5);
+  EXPECT_EQ(shortWindow.surfaceWidth, 760);
+  EXPECT_EQ(shortWindow.surfaceHeight, 503);
+  setSurfaceSize(shortWindow, 800, 600, 600);
+  EXPECT_EQ(shortWindow.surfaceHeight, 528);
 }
 
 TEST(ViewState, TransformsBothWays) {
