@@ -295,6 +295,9 @@ void Controller::pressButton(ButtonControl id) {
     case ButtonControl::resetZoomButton:
       resetZoom();
       break;
+    case ButtonControl::fitViewButton:
+      fitToView();
+      break;
     case ButtonControl::helpButton:
       ui_.openUserManual();
       break;
@@ -443,7 +446,7 @@ void Controller::wheel(double verticalDelta, double x, double y) {
   const double oy = y - v.surfaceHeight / 2;
   v.centroidX -= (ox / v.currentScale) * (1 - f);
   v.centroidY += (oy / v.currentScale) * (1 - f);
-  v.currentScale = std::max(v.currentScale, 0.000001);
+  v.currentScale = std::max(v.currentScale, kSmallestScale);
   redraw();
 }
 
@@ -485,7 +488,7 @@ void Controller::touchMove(std::span<const SurfacePoint> touches) {
       initialPinchDistance_ = d;
       return;
     }
-    v.currentScale = std::max(initialScale_ + (d - *initialPinchDistance_) * 0.05, 0.000001);
+    v.currentScale = std::max(initialScale_ + (d - *initialPinchDistance_) * 0.05, kSmallestScale);
     v.currentFontSize = initialFontSize_ * v.currentScale / initialScale_;
     redraw();
   }
@@ -652,6 +655,14 @@ void Controller::zoomOut() {
 void Controller::resetZoom() {
   rememberView();
   pelta::resetZoom(state_.view, state_.points, state_.drawings);
+  redraw();
+}
+
+void Controller::fitToView() {
+  ViewState fitted = state_.view;
+  if (!pelta::fitToView(fitted, state_.points, state_.drawings)) return;
+  rememberView();
+  state_.view = fitted;
   redraw();
 }
 

@@ -60,6 +60,7 @@ enum class ButtonControl {
   zoomInButton,
   zoomOutButton,
   resetZoomButton,
+  fitViewButton,
   helpButton,
   saveHoles,
   savePDW,
@@ -169,6 +170,8 @@ class Controller {
   void zoomIn();
   void zoomOut();
   void resetZoom();
+  // Scales and centres the view on every hole and drawing; nothing happens without data.
+  void fitToView();
   void updateCentroids();
   // Back to the view (centre, scale and font size) before the last zoom, reset, pan
   // or load; wheel steps in a row count as one change.

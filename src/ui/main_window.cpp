@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -219,6 +220,7 @@ QWidget* MainWindow::buildTopBar() {
       {"zoomInButton", "+", "Zoom in", ButtonControl::zoomInButton},
       {"zoomOutButton", "-", "Zoom out", ButtonControl::zoomOutButton},
       {"resetZoomButton", "R", "Reset the view", ButtonControl::resetZoomButton},
+      {"fitViewButton", "Fit", "Fit every hole and drawing in view", ButtonControl::fitViewButton},
   };
   for (const auto& b : buttons) {
     auto* button = topButton(b.id, b.text, b.tip);
@@ -230,6 +232,11 @@ QWidget* MainWindow::buildTopBar() {
             [this, control] { controller_->pressButton(control); });
     row->addWidget(button);
   }
+  // F fits the view anywhere in the window; a text field that has the focus keeps the
+  // key for typing.
+  auto* fitKey = new QShortcut(QKeySequence(Qt::Key_F), this);
+  connect(fitKey, &QShortcut::activated, this,
+          [this] { controller_->pressButton(ButtonControl::fitViewButton); });
   auto* back = topButton("buttonGoBack", QString::fromUtf8("\u2190"), "Back to the previous view");
   connect(back, &QPushButton::clicked, this,
           [this] { controller_->pressButton(ButtonControl::buttonGoBack); });
