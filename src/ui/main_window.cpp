@@ -526,13 +526,13 @@ void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
       {editBearingButton, HoleSlider::bearing}};
   for (const auto& [mode, id] : pairs) {
     body->addWidget(addModeSwitch(mode, edit));
-    const HoleSliderSpec& spec = holeSliderSpec(id);
-    auto* slider = new CaptionedSlider(qText(spec.control), qText(spec.caption), spec.minimum,
-                                       spec.maximum, spec.step, spec.initial, edit);
-    slider->findChild<QLabel*>(qText(spec.control) + "Label")->setObjectName(qText(spec.label));
+    const HoleSliderRow& row = holeSliderRow(id);
+    auto* slider = new CaptionedSlider(qText(row.control), qText(row.caption), row.minimum,
+                                       row.maximum, row.step, row.initial, edit);
+    slider->findChild<QLabel*>(qText(row.control) + "Label")->setObjectName(qText(row.label));
     connect(slider, &CaptionedSlider::moved, this,
             [this, id](double value) { controller_->moveHoleSlider(id, value); });
-    sliders_.insert(qText(spec.control), slider);
+    sliders_.insert(qText(row.control), slider);
     body->addWidget(slider);
   }
   panel->addWidget(edit);
