@@ -18,14 +18,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "analysis/surface_triangles.h"
 #include "app/plan_scene.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/surface_types.h"
+#include "app/hole_selection.h"
 #include "app/refresh_stages.h"
 #include "design/hole_sliders.h"
 #include "drawing/drawing_tools.h"
@@ -15,6 +16,8 @@
 #include "model/drawing_store.h"
 #include "model/hole_store.h"
 #include "timing/firing_times.h"
+#include "timing/playback.h"
+#include "timing/time_chart.h"
 #include "view/display_options.h"
 #include "view/view_state.h"
 
@@ -115,6 +118,17 @@ struct PanelSettings {
 // (deleted, or the list rebuilt from its saved text).
 using HoleRef = std::optional<HoleHandle>;
 
+// The firing playback while its timer runs.
+struct PlaybackState {
+  bool running = false;  // the timer runs (`isPlaying` may have been cleared meanwhile)
+  PlaybackClock clock;
+  std::optional<std::int64_t> maxTime;  // the latest firing time when Play was pressed
+  FiringOrder order;
+  // The changes of `timingWindowHolesSelected` other than appending, as the last tick
+  // left it: when they moved on, the next tick sets the whole list afresh.
+  std::uint64_t selectionReplacements = 0;
+};
+
 // Everything the program knows during a run. It lives in the controller; nothing is
 // reset between files.
 struct AppState {
@@ -143,10 +157,18 @@ struct AppState {
   HoleRef fromHoleStore;
   HoleRef clickedHole;
   std::vector<HoleHandle> selectedMultipleHoles;
-  std::vector<HoleHandle> timingWindowHolesSelected;
+  HoleSelection timingWindowHolesSelected;
   // The world position (worldX, worldY) of the last click of a tool that places
   // something there: a hole's collar, a pattern's start, a drawing vertex.
   std::optional<PlanPoint> worldPosition;
+
+  // The time chart as last built, with its selection; none before the first one.
+  std::optional<TimeChart> timeChart;
+  // The width of the right panel the chart is fitted to: 350 pixels until the panel is
+  // first opened, 315 from then on, the dragged width while it is resized.
+  int rightPanelReferenceWidth = 350;
+  int timeChartWidth = 280;  // pixels, as last shown
+  PlaybackState playback;
 
   ModeFlags modes;
   // Which switches show on, and the order in which the ones that are on were turned

@@ -6,10 +6,12 @@
 
 #include "app/aqm_export.h"
 #include "app/drawing_files.h"
+#include "app/firing_playback.h"
 #include "app/hole_design_tools.h"
 #include "app/hole_edit_tools.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
+#include "app/time_window_chart.h"
 #include "app/tool_context.h"
 #include "app/user_store.h"
 #include "formats/hole_csv.h"
@@ -65,6 +67,7 @@ class ControllerToolHost final : public ToolHost {
 };
 
 constexpr int kPressMilliseconds = 200;
+constexpr int kOpenRightPanelWidth = 315;
 // A touch no longer than this opens the add-hole dialog.
 constexpr auto kShortTouch = std::chrono::milliseconds(200);
 constexpr double kTapSlop = 10;  // pixels a finger may drift and still tap
@@ -159,7 +162,7 @@ void Controller::startUp(int contentWidth, int contentHeight, int planRoomHeight
 void Controller::resize(int contentWidth, int contentHeight, int planRoomHeight) {
   const StateChange changing(ui_);
   sizeSurface(contentWidth, contentHeight, planRoomHeight);
-  if (state_.holeTimes) ui_.rebuildTimeChart();
+  timeChart(state_, ui_, ChartWidth::Standard, ChartFailure::Quiet);
   // Each event puts the save off again: it runs once the size has settled.
   ui_.startTimer(TimerKind::ResizeSave, kResizeSaveDelayMilliseconds);
   redraw();
@@ -256,7 +259,7 @@ void Controller::moveSlider(SliderControl id, double value) {
       break;
     case timeRange:
       s.timeRange = static_cast<int>(value);
-      if (state_.holeTimes) ui_.rebuildTimeChart();
+      timeChart(state_, ui_, ChartWidth::Panel);
       break;
     case playSpeed:
       s.playSpeed = std::min(value, s.playSpeedMaximum);
@@ -271,14 +274,20 @@ void Controller::moveHoleSlider(HoleSlider id, double value, bool whateverMode) 
                         whateverMode || holeSliderActs(state_.modes, id));
 }
 
-void Controller::setDelayText(std::string text) { state_.settings.delay = std::move(text); }
+void Controller::setDelayText(std::string text) {
+  const StateChange changing(ui_);
+  state_.settings.delay = std::move(text);
+}
 
 void Controller::setConnectorColour(std::string colour) {
   const StateChange changing(ui_);
   state_.settings.connectorColour = std::move(colour);
 }
 
-void Controller::setRenumberHoles(bool on) { state_.settings.isRenumberingHoles = on; }
+void Controller::setRenumberHoles(bool on) {
+  const StateChange changing(ui_);
+  state_.settings.isRenumberingHoles = on;
+}
 
 void Controller::setRenumberStartText(std::string text) {
   const StateChange changing(ui_);
@@ -302,6 +311,9 @@ void Controller::pressButton(ButtonControl id) {
       break;
     case ButtonControl::resetZoomButton:
       resetZoom();
+      break;
+    case ButtonControl::fitViewButton:
+      fitToView();
       break;
     case ButtonControl::helpButton:
       ui_.openUserManual();
@@ -332,6 +344,12 @@ void Controller::pressButton(ButtonControl id) {
       break;
     case ButtonControl::saveIREDES:
       saveIREDESPopup();
+      break;
+    case ButtonControl::play:
+      play();
+      break;
+    case ButtonControl::stop:
+      stop();
       break;
     case ButtonControl::deleteHoleButton: {
       ToolContext tool = toolContext();
@@ -372,7 +390,7 @@ void Controller::setDarkMode(bool dark) {
   state_.darkMode = dark;
   writeUserStore(store_, ui_, "darkMode", dark ? "true" : "false", StoredData::Settings);
   ui_.applyTheme(dark);
-  if (state_.holeTimes) ui_.rebuildTimeChart();
+  timeChart(state_, ui_);
   redraw();
 }
 
@@ -404,7 +422,8 @@ void Controller::timerFired(TimerKind kind) {
       isTouchDragging_ = true;
       break;
     case TimerKind::Playback:
-      break;  // no playback is started yet
+      playbackTick(state_, ui_);
+      break;
     case TimerKind::ResizeSave:
       designStore_.saveDesignIfChanged(state_);
       break;
@@ -451,7 +470,7 @@ void Controller::wheel(double verticalDelta, double x, double y) {
   const double oy = y - v.surfaceHeight / 2;
   v.centroidX -= (ox / v.currentScale) * (1 - f);
   v.centroidY += (oy / v.currentScale) * (1 - f);
-  v.currentScale = std::max(v.currentScale, 0.000001);
+  v.currentScale = std::max(v.currentScale, kSmallestScale);
   redraw();
 }
 
@@ -495,7 +514,7 @@ void Controller::touchMove(std::span<const SurfacePoint> touches) {
       initialPinchDistance_ = d;
       return;
     }
-    v.currentScale = std::max(initialScale_ + (d - *initialPinchDistance_) * 0.05, 0.000001);
+    v.currentScale = std::max(initialScale_ + (d - *initialPinchDistance_) * 0.05, kSmallestScale);
     v.currentFontSize = initialFontSize_ * v.currentScale / initialScale_;
     redraw();
   }
@@ -617,6 +636,56 @@ void Controller::saveIREDESPopup() {
   }
 }
 
+void Controller::rightPanelOpened() {
+  const StateChange changing(ui_);
+  // Once opened, the panel is fitted to its open width.
+  state_.rightPanelReferenceWidth = kOpenRightPanelWidth;
+  timeChart(state_, ui_, ChartWidth::Panel);
+}
+
+void Controller::rightPanelResized(int width) {
+  const StateChange changing(ui_);
+  fitTimeChart(state_, ui_, width);
+}
+
+void Controller::sectionOpened() {
+  const StateChange changing(ui_);
+  timeChart(state_, ui_);
+}
+
+void Controller::timeChartClicked(std::optional<std::size_t> bar) {
+  const StateChange changing(ui_);
+  clickTimeChartBar(state_, ui_, bar);
+  redraw();
+}
+
+void Controller::timeChartBoxSelected(std::span<const std::size_t> bars) {
+  const StateChange changing(ui_);
+  selectTimeChartBars(state_, ui_, bars);
+  redraw();
+}
+
+void Controller::timeChartCleared() {
+  const StateChange changing(ui_);
+  clearTimeChartSelection(state_, ui_);
+  redraw();
+}
+
+std::string Controller::timeChartHoverText(std::size_t bar) const {
+  return pelta::timeChartHoverText(state_, bar);
+}
+
+void Controller::play() {
+  const StateChange changing(ui_);
+  refreshPoints(*this);
+  startPlayback(state_, ui_);
+}
+
+void Controller::stop() {
+  const StateChange changing(ui_);
+  stopPlayback(state_, ui_);
+}
+
 void Controller::zoomIn() {
   const StateChange changing(ui_);
   rememberView();
@@ -635,6 +704,15 @@ void Controller::resetZoom() {
   const StateChange changing(ui_);
   rememberView();
   pelta::resetZoom(state_.view, state_.points, state_.drawings);
+  redraw();
+}
+
+void Controller::fitToView() {
+  const StateChange changing(ui_);
+  ViewState fitted = state_.view;
+  if (!pelta::fitToView(fitted, state_.points, state_.drawings)) return;
+  rememberView();
+  state_.view = fitted;
   redraw();
 }
 

@@ -60,6 +60,7 @@ enum class ButtonControl {
   zoomInButton,
   zoomOutButton,
   resetZoomButton,
+  fitViewButton,
   helpButton,
   saveHoles,
   savePDW,
@@ -69,6 +70,8 @@ enum class ButtonControl {
   buttonGoBack,
   saveAQM,
   saveIREDES,
+  play,
+  stop,
   deleteHoleButton,
   deletePatternButton,
   deleteAllPatternsButton,
@@ -167,10 +170,30 @@ class Controller {
   void zoomIn();
   void zoomOut();
   void resetZoom();
+  // Scales and centres the view on every hole and drawing; nothing happens without data.
+  void fitToView();
   void updateCentroids();
   // Back to the view (centre, scale and font size) before the last zoom, reset, pan
   // or load; wheel steps in a row count as one change.
   void goBack();
+
+  // The side panels: the right one opened or dragged to a new width, a section of
+  // either opened. Each fits or rebuilds the time chart once a time result exists.
+  void rightPanelOpened();
+  void rightPanelResized(int width);
+  void sectionOpened();
+
+  // The time chart's gestures, with bars by their index: a click on a bar or beside
+  // the bars (none), a box selection, the clear gesture. Each redraws the plan.
+  void timeChartClicked(std::optional<std::size_t> bar);
+  void timeChartBoxSelected(std::span<const std::size_t> bars);
+  void timeChartCleared();
+  // The holes of a bar, as shown under the pointer.
+  std::string timeChartHoverText(std::size_t bar) const;
+
+  // The firing playback's buttons.
+  void play();
+  void stop();
 
   // The drill-rig exports: their dialogs, the checks and the save.
   void saveAQMPopup();

@@ -6,6 +6,7 @@
 #include "app/hole_design_tools.h"
 #include "app/hole_edit_tools.h"
 #include "app/measurement_tools.h"
+#include "app/tie_tools.h"
 #include "model/number_text.h"
 
 namespace pelta {
@@ -104,6 +105,9 @@ std::span<const EditOperation> editOperations() {
       {"removePoint", &removePointEdit},
       {"removeObject", &removeObjectEdit},
       {"removeAll", &removeAllEdit},
+      // Ties.
+      {"tie", &tieEdit},
+      {"tieLine", &tieLineEdit},
   };
   return kAll;
 }

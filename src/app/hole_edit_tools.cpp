@@ -23,11 +23,11 @@ std::size_t index(HoleSlider id) { return static_cast<std::size_t>(id); }
 // Sends the panel to the window: each slider's range and grid, where it stands (at
 // its end for a value beyond its range), and its text of `kind`.
 void showHoleSliders(const AppState& state, UiPort& ui, HoleSliderText kind) {
-  for (const HoleSliderSpec& spec : holeSliderTable()) {
-    const HoleSliderState& slider = state.holeSliders[index(spec.id)];
-    ui.setSliderRange(spec.control, slider.minimum, slider.maximum, slider.step);
-    ui.setSliderValue(spec.control, snapToSlider(slider, slider.value));
-    ui.setCaption(spec.control, holeSliderText(spec.id, kind, slider.value));
+  for (const HoleSliderRow& row : holeSliderTable()) {
+    const HoleSliderState& slider = state.holeSliders[index(row.id)];
+    ui.setSliderRange(row.control, slider.minimum, slider.maximum, slider.step);
+    ui.setSliderValue(row.control, snapToSlider(slider, slider.value));
+    ui.setCaption(row.control, holeSliderText(row.id, kind, slider.value));
   }
 }
 
@@ -144,7 +144,7 @@ void moveHoleSlider(AppState& state, UiPort& ui, ToolHost& host, HoleSlider id, 
   HoleSliderState& slider = state.holeSliders[index(id)];
   value = snapToSlider(slider, value);
   slider.value = value;
-  const std::string_view control = holeSliderSpec(id).control;
+  const std::string_view control = holeSliderRow(id).control;
   const std::string moving = holeSliderText(id, HoleSliderText::Moving, value);
   const std::optional<std::size_t> selected = positionOf(state, state.selectedHole);
 
@@ -218,7 +218,7 @@ Confirmation confirmHoleLength(AppState& state, UiPort& ui, HoleHandle hole,
   if (std::optional<FieldRefusal> refused = checkNumberRange(kHoleLengthCheck, length)) {
     return {std::move(refused), false};
   }
-  ui.setCaption(holeSliderSpec(HoleSlider::length).control,
+  ui.setCaption(holeSliderRow(HoleSlider::length).control,
                 holeSliderText(HoleSlider::length, HoleSliderText::Moving, length));
   if (const std::optional<std::size_t> at = state.points.positionOf(hole)) {
     editHoleLength(state.points, *at, length);
@@ -320,9 +320,9 @@ void slideEdit(Controller& controller, EditMembers& members) {
   const std::optional<HoleSlider> slider = name ? holeSliderForName(*name) : std::nullopt;
   if (!slider) {
     std::string names;
-    for (const HoleSliderSpec& spec : holeSliderTable()) {
+    for (const HoleSliderRow& row : holeSliderTable()) {
       names += names.empty() ? "" : ", ";
-      names += holeSliderName(spec.id);
+      names += holeSliderName(row.id);
     }
     throw EditRefused("the member \"slider\" must be one of " + names);
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "app/app_state.h"
@@ -10,6 +12,10 @@ namespace pelta {
 
 // The pick tolerance in metres: 20 screen pixels, never below 0.2 m nor above 1.5 m.
 double pickTolerance(double currentScale);
+
+// The first hole in list order whose collar lies within the pick tolerance of a
+// position (plan-view pixels), as a click picks it, without touching any selection.
+std::optional<std::size_t> holeIndexAt(const AppState& state, double x, double y);
 
 // Picks one hole at a pointer position (plan-view pixels): the first hole in list
 // order whose collar lies within the tolerance, not the nearest. Clears the single

@@ -7,7 +7,7 @@ namespace pelta {
 namespace {
 
 // The holes of a selection still in the list, by name.
-std::vector<HoleName> namesOf(const HoleStore& points, const std::vector<HoleHandle>& holes) {
+std::vector<HoleName> namesOf(const HoleStore& points, std::span<const HoleHandle> holes) {
   std::vector<HoleName> names;
   names.reserve(holes.size());
   for (const HoleHandle handle : holes) {
@@ -24,9 +24,10 @@ std::optional<std::size_t> positionOf(const HoleStore& points, const HoleRef& ho
 
 }  // namespace
 
-PlanScene::PlanScene(const AppState& state)
+PlanScene::PlanScene(const AppState& state, Parts parts)
     : selected_(namesOf(state.points, state.selectedMultipleHoles)),
-      timingWindow_(namesOf(state.points, state.timingWindowHolesSelected)) {
+      timingWindow_(parts.timingHighlights ? namesOf(state.points, state.timingWindowHolesSelected)
+                                           : std::vector<HoleName>()) {
   scene_.points = state.points;
   scene_.view = state.view;
   scene_.display = state.display;
@@ -35,7 +36,7 @@ PlanScene::PlanScene(const AppState& state)
   scene_.sliders.connScale = state.settings.connScale;
   scene_.sliders.firstMovementSize = state.firstMovementSize;
   scene_.dark = state.darkMode;
-  scene_.selectedHole = positionOf(state.points, state.selectedHole);
+  if (parts.singleSelection) scene_.selectedHole = positionOf(state.points, state.selectedHole);
   // The tie tools' pick stage colours the selection: a first hole that has left the
   // list is no longer pending.
   scene_.tieSourcePending = positionOf(state.points, state.firstSelectedHole).has_value();

@@ -13,7 +13,14 @@ namespace pelta {
 // scene refers to, so it must live as long as the pass, with the state unchanged.
 class PlanScene {
  public:
-  explicit PlanScene(const AppState& state);
+  // What of the state a pass may leave out.
+  struct Parts {
+    bool timingHighlights = true;  // the rings of the chart's selection or the playback
+    bool singleSelection = true;   // the selected hole's highlight and caption
+  };
+
+  explicit PlanScene(const AppState& state) : PlanScene(state, Parts{}) {}
+  PlanScene(const AppState& state, Parts parts);
   const Scene& scene() const { return scene_; }
 
  private:

@@ -5,6 +5,7 @@
 
 #include "analysis/surface_triangles.h"
 #include "app/app_state.h"
+#include "app/time_window_chart.h"
 #include "app/ui_port.h"
 
 namespace pelta {
@@ -16,7 +17,9 @@ std::string contoursDeclinedText(const std::string& reason) {
 
 std::optional<std::string> RefreshStages::refresh(AppState& state, UiPort& ui) {
   if (std::optional<std::string> failure = firingTimes(state, ui)) return failure;
-  ui.rebuildTimeChart();
+  // A refresh the user did not ask of the chart (holes deleted, say) says nothing of a
+  // chart without times; opening the chart or moving its slider does.
+  timeChart(state, ui, ChartWidth::Standard, ChartFailure::Quiet);
   try {
     contourSurface(state, ui);
     contourLevels(state, ui);

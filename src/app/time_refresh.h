@@ -10,7 +10,7 @@ namespace pelta {
 
 // The time refresh run after every change to holes, ties or timing settings. It runs
 // the stages whose inputs changed since the last refresh, in order: the firing times,
-// then the request to rebuild the time chart, then the contour surface (one
+// then the time chart (built afresh and shown), then the contour surface (one
 // triangulation of the timed holes), the contour levels (from 0 in steps of
 // `intervalAmount`) and the first-movement arrows.
 //

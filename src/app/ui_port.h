@@ -60,11 +60,15 @@ class UiPort {
   virtual void stateChangeBegins() {}
   virtual void stateChangeEnds() {}
 
-  // The firing times changed: the time chart is to be built again from them. The
-  // window's chart answers this; without a chart it does nothing.
-  virtual void rebuildTimeChart() {}
+  // A frame of the firing playback: the plan as it was, with the rings of the holes
+  // fired since the last frame added, and without the single selection's highlight
+  // and caption. By default the whole plan is drawn again.
+  virtual void requestPlaybackFrame() { requestRedraw(); }
 
-  // Shows the time chart's bars as the core built them; without a chart nothing.
+  // Whether there is a time chart to show: without one (the batch command) the chart
+  // is not built, and nothing is said of a chart that cannot be.
+  virtual bool hasTimeChart() const { return false; }
+  // Shows the time chart's bars as the core built them.
   virtual void showChart(const TimeChartModel& /*chart*/) {}
 
   // The start-up notice with its "Ok" button.

@@ -35,6 +35,7 @@
 #include "model/name_text.h"
 #include "model/number_text.h"
 #include "model/utf8_text.h"
+#include "timing/time_chart_bins.h"
 #include "ui/collation.h"
 
 namespace pelta {
@@ -59,6 +60,8 @@ constexpr const char* kUsage =
     "                   first-movement arrow length in metres, from 1 to 5 (default 2)\n"
     "  --contours OUT   one line per contour segment: level,x1,y1,x2,y2\n"
     "  --arrows OUT     one line per first-movement arrow: x1,y1,x2,y2\n"
+    "  --windows OUT    one line per bar of the time chart: start,count (start in ms)\n"
+    "    --time-window MS  the chart's window, a whole number from 1 to 25 (default 8)\n"
     "  --aqm OUT        the AQM drill file, with the export dialog's entries unless given:\n"
     "    --aqm-blast T, --aqm-pattern T   Blast Name, Pattern Name (default: first hole's blast)\n"
     "    --aqm-material T, --aqm-instruction T   (default Material, Instruction)\n"
@@ -81,7 +84,17 @@ constexpr const char* kUsage =
     "    --centre X,Y   world point at the middle (default: where the last file loaded\n"
     "                   put it: the mean of the collars, or of the drawing vertices)\n"
     "  --apply EDITS.json  after loading, apply a JSON array of edits in order, each as\n"
-    "                   the window's tool does it; with it, no FILE is needed\n"
+    "                   the window's tool does it; with it, no FILE is needed. Holes are\n"
+    "                   named by KEY, blast name + \":::\" + hole ID (the first such hole):\n"
+    "    {\"op\": \"tie\", \"from\": KEY, \"to\": KEY, \"delay\": \"25\", \"colour\": "
+    "\"#FF0000\"}\n"
+    "                   ties \"to\" from \"from\" (the same hole: a start hole)\n"
+    "    {\"op\": \"tieLine\", \"from\": KEY, \"to\": KEY, \"delay\": \"25\",\n"
+    "     \"colour\": \"#FF0000\", \"connectDistance\": 1}\n"
+    "                   chains the holes within connectDistance m (0.1 to 20) of the line\n"
+    "                   from \"from\" to \"to\"; \"delay\" is read as the Delay field reads it\n"
+    "                   (its leading whole number); members left out take the panel's\n"
+    "                   defaults\n"
     "  --help           this text\n";
 
 // A reason to stop, reported as one line.
@@ -119,6 +132,7 @@ constexpr OptionSpec kOptions[] = {
     {"--size", OptionKind::Value},           {"--show", OptionKind::Value},
     {"--dark", OptionKind::Flag},            {"--scale", OptionKind::Value},
     {"--centre", OptionKind::Value},         {"--apply", OptionKind::Value},
+    {"--windows", OptionKind::Output},       {"--time-window", OptionKind::Value},
     {"--drawing", OptionKind::Output},
 };
 
@@ -129,7 +143,7 @@ constexpr std::pair<std::string_view, std::string_view> kOutputSettings[] = {
     {"--aqm-columns", "--aqm"},     {"--plan-id", "--iredes"},         {"--site-id", "--iredes"},
     {"--checksum", "--iredes"},     {"--no-hole-options", "--iredes"}, {"--no-mwd", "--iredes"},
     {"--size", "--render"},         {"--show", "--render"},            {"--dark", "--render"},
-    {"--scale", "--render"},        {"--centre", "--render"},
+    {"--scale", "--render"},        {"--centre", "--render"},       {"--time-window", "--windows"},
 };
 // clang-format on
 
@@ -262,6 +276,14 @@ void applySettings(const Options& options, AppState& state) {
       throw BatchError("--first-movement must be a number of metres from 1 to 5: " + *given);
     }
     state.firstMovementSize = *value;
+  }
+  if (const std::optional<std::string> given = options.value("--time-window")) {
+    const std::optional<double> value = readNumber(*given);
+    if (!value || *value != std::floor(*value) || *value < 1 || *value > 25) {
+      throw BatchError("--time-window must be a whole number of milliseconds from 1 to 25: " +
+                       *given);
+    }
+    state.settings.timeRange = static_cast<int>(*value);
   }
 }
 
@@ -484,6 +506,22 @@ std::string arrowsText(const AppState& state) {
   return text;
 }
 
+// One line per bar of the time chart: start,count. A design without holes has none.
+std::string windowsText(const AppState& state) {
+  std::string text;
+  if (!state.holeTimes) return text;
+  const std::optional<TimeChartBins>& bins = state.stages.chartBins(state);
+  if (!bins) {
+    if (state.holeTimes->empty()) return text;
+    throw BatchError("--windows: " + state.stages.chartBinsFailure());
+  }
+  for (std::size_t k = 0; k < bins->counts.size(); ++k) {
+    appendNumberLine(text, {static_cast<double>(k) * bins->windowMilliseconds,
+                            static_cast<double>(bins->counts[k])});
+  }
+  return text;
+}
+
 // The text (or bytes) of one output, made by the same writers the window uses.
 std::string outputText(const AppState& state, const Options& options, const std::string& option) {
   if (option == "--holes") return convertPointsTo14ColumnCSV(state.points);
@@ -495,6 +533,7 @@ std::string outputText(const AppState& state, const Options& options, const std:
   if (option == "--iredes") return iredesText(state, options);
   if (option == "--contours") return contoursText(state);
   if (option == "--arrows") return arrowsText(state);
+  if (option == "--windows") return windowsText(state);
   if (option == "--render") {
     std::string png = renderPlanViewPng(state);
     if (png.empty()) throw BatchError("the plan view could not be drawn");

@@ -11,7 +11,7 @@ namespace {
 
 using enum HoleSlider;
 
-constexpr std::array<HoleSliderSpec, kHoleSliderCount> kHoleSliders{{
+constexpr std::array<HoleSliderRow, kHoleSliderCount> kHoleSliders{{
     {easting, "holeEastingSlider", "holeEastingLabel", "X :", -20, 20, 0.1, 0, 2},
     {northing, "holeNorthingSlider", "holeNorthingLabel", "Y :", -20, 20, 0.1, 0, 2},
     {elevation, "holeElevationSlider", "holeElevationLabel", "Z :", -20, 20, 0.1, 0, 2},
@@ -64,9 +64,9 @@ AxisFields axisFields(HoleSlider axis) {
 
 }  // namespace
 
-std::span<const HoleSliderSpec> holeSliderTable() { return kHoleSliders; }
+std::span<const HoleSliderRow> holeSliderTable() { return kHoleSliders; }
 
-const HoleSliderSpec& holeSliderSpec(HoleSlider id) { return kHoleSliders[index(id)]; }
+const HoleSliderRow& holeSliderRow(HoleSlider id) { return kHoleSliders[index(id)]; }
 
 std::optional<HoleSlider> holeSliderForName(std::string_view name) {
   const auto it = std::find(kNames.begin(), kNames.end(), name);
@@ -91,8 +91,8 @@ HoleProperty holeSliderProperty(HoleSlider id) {
 
 HoleSliderPanel initialHoleSliders() {
   HoleSliderPanel panel;
-  for (const HoleSliderSpec& spec : kHoleSliders) {
-    panel[index(spec.id)] = {spec.minimum, spec.maximum, spec.step, spec.initial};
+  for (const HoleSliderRow& row : kHoleSliders) {
+    panel[index(row.id)] = {row.minimum, row.maximum, row.step, row.initial};
   }
   return panel;
 }
@@ -132,14 +132,14 @@ std::optional<HoleValues> averageHoleValues(const HoleList& points,
 
 HoleSliderPanel loadHoleSliders(const HoleSliderPanel& panel, const HoleValues& values) {
   HoleSliderPanel loaded = panel;
-  for (const HoleSliderSpec& spec : kHoleSliders) {
-    HoleSliderState& slider = loaded[index(spec.id)];
-    const double value = values[index(spec.id)];
-    if (movesCollar(spec.id)) {
+  for (const HoleSliderRow& row : kHoleSliders) {
+    HoleSliderState& slider = loaded[index(row.id)];
+    const double value = values[index(row.id)];
+    if (movesCollar(row.id)) {
       slider.minimum = value - 20;
       slider.maximum = value + 20;
     }
-    slider.step = spec.step;
+    slider.step = row.step;
     slider.value = value;
   }
   return loaded;
@@ -150,7 +150,7 @@ std::string holeSliderText(HoleSlider id, HoleSliderText kind, double value) {
   std::string text(kind == HoleSliderText::Single     ? words.single
                    : kind == HoleSliderText::Multiple ? words.multiple
                                                       : words.moving);
-  text += fixedDecimals(value, holeSliderSpec(id).decimals);
+  text += fixedDecimals(value, holeSliderRow(id).decimals);
   text += words.unit;
   return text;
 }

@@ -16,7 +16,7 @@ namespace pelta {
 enum class HoleSlider { easting, northing, elevation, diameter, length, angle, bearing };
 inline constexpr std::size_t kHoleSliderCount = 7;
 
-struct HoleSliderSpec {
+struct HoleSliderRow {
   HoleSlider id;
   std::string_view control;  // the slider's control id
   std::string_view label;    // the control id of the text above it
@@ -28,8 +28,8 @@ struct HoleSliderSpec {
   int decimals;  // of the value in its texts
 };
 
-std::span<const HoleSliderSpec> holeSliderTable();
-const HoleSliderSpec& holeSliderSpec(HoleSlider id);
+std::span<const HoleSliderRow> holeSliderTable();
+const HoleSliderRow& holeSliderRow(HoleSlider id);
 std::optional<HoleSlider> holeSliderForName(std::string_view name);  // "easting", ...
 std::string_view holeSliderName(HoleSlider id);
 

@@ -22,6 +22,9 @@ class HoleKeyIndex {
   // Splits a combinedHoleID ("blast:::hole") as a tie's source is read. `hint` is a
   // likely answer (ties mostly run from the hole just before), checked first.
   std::optional<std::size_t> findCombined(std::string_view key, std::size_t hint = SIZE_MAX) const;
+  // Whether no hole before `position` has its blast name and hole ID: the one a
+  // lookup by its name finds.
+  bool isFirstOfName(std::size_t position) const { return firstOfName_[position]; }
 
  private:
   std::span<const BlastHole> points_;

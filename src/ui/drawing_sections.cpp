@@ -1,7 +1,6 @@
 // The right panel's drawing sections: the fields and switches of the drawing tools,
 // the removal switches and the three removal buttons.
 
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,18 +9,13 @@
 #include <QVBoxLayout>
 
 #include "drawing/calculation.h"
+#include "ui/colour_picker.h"
 #include "ui/main_window.h"
 #include "ui/widgets.h"
 
 namespace pelta {
 
 namespace {
-
-// The colour pickers' palette, two rows of ten.
-constexpr const char* kPalette[] = {"#990000", "#FF0000", "#FFAA00", "#CCCC00", "#FFF000",
-                                    "#00ff00", "#00bb00", "#00bbff", "#0055FF", "#aa00ff",
-                                    "#F1F1F1", "#E3E3E3", "#C6C6C6", "#7F7F7F", "#555555",
-                                    "#393939", "#1C1C1C", "#00FFFF", "#006699", "#FF00FF"};
 
 int fieldWidth(const QLineEdit* field, int widthInCharacters) {
   return field->fontMetrics().horizontalAdvance(QString(widthInCharacters, '0')) + 12;
@@ -40,13 +34,6 @@ QLineEdit* addField(QVBoxLayout* body, QWidget* owner, const QString& caption, c
   row->addStretch();
   body->addLayout(row);
   return field;
-}
-
-void showColour(QPushButton* button, const QString& colour) {
-  button->setText(colour);
-  const QColor shown(colour);
-  button->setStyleSheet(QString("background: %1; color: %2;")
-                            .arg(colour, shown.lightness() > 128 ? "black" : "white"));
 }
 
 }  // namespace
@@ -69,22 +56,10 @@ void MainWindow::buildDrawingSections(QVBoxLayout* panel, QWidget* owner) {
   auto* colourRow = new QHBoxLayout;
   colourRow->setContentsMargins(10, 2, 10, 2);
   colourRow->addWidget(new QLabel("Colour:", tools));
-  auto* colour = new QPushButton(tools);
+  auto* colour = new ColourButton("Drawing Colour", QString::fromStdString(defaults.colour), tools);
   colour->setObjectName("drawingColour");
   colour->setToolTip("Drawing Colour");
-  colour->setCursor(Qt::PointingHandCursor);
-  showColour(colour, QString::fromStdString(defaults.colour));
-  connect(colour, &QPushButton::clicked, this, [this, colour] {
-    for (int i = 0; i < static_cast<int>(std::size(kPalette)); ++i) {
-      QColorDialog::setStandardColor(i, QColor(kPalette[i]));
-    }
-    QColorDialog dialog(QColor(colour->text()), this);
-    dialog.setObjectName("drawingColourPicker");
-    dialog.setWindowTitle("Drawing Colour");
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const QString chosen = dialog.currentColor().name(QColor::HexRgb).toUpper();
-    showColour(colour, chosen);
+  connect(colour, &ColourButton::colourChosen, this, [this](const QString& chosen) {
     controller_->setDrawingField(DrawingField::drawingColour, chosen.toStdString());
   });
   colourRow->addWidget(colour);

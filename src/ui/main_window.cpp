@@ -11,24 +11,29 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <span>
 #include <utility>
 
 #include "app/plan_scene.h"
 #include "app/user_store.h"
 #include "formats/file_kind.h"
 #include "ui/collation.h"
+#include "ui/colour_picker.h"
 #include "ui/dialogs.h"
 #include "ui/external_opener.h"
 #include "ui/form_dialog.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
+#include "ui/time_chart_widget.h"
 #include "ui/widgets.h"
 
 namespace pelta {
@@ -76,6 +81,9 @@ QPushButton[look="red"] { background: red; color: black; }
 QPushButton[look="red"]:hover { background: rgb(187, 0, 0); }
 QPushButton#reportBugButton { font-size: 15px; border-radius: 10px; padding: 8px 14px; }
 QWidget#planFrame { border: 1px solid rgb(130, 130, 130); }
+QLineEdit#delay { font-size: 15px; qproperty-alignment: AlignCenter; }
+QLabel#timeRangeLabel { font-size: 14px; }
+QLabel#timeRangeLabel:hover { background: red; }
 QLabel#aboutText { font-size: 11px; font-style: italic; }
 )")
       .arg(page, text);
@@ -143,7 +151,7 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->setContentsMargins(1, 1, 1, 1);
   planView_ = new PlanView(*controller_, frame);
-  planView_->setPainter([this](QPainter& painter, QSize /*size*/) { paintPlan(painter); });
+  planView_->setPainter([this](QPainter& painter, QSize size) { paintPlan(painter, size); });
   connect(&renderWorker_, &RenderWorker::finished, this, [this](const PlanFrame& finished) {
     if (frameAsked_ == finished.generation) frameAsked_.reset();
     if (finished.generation < frame_.generation) return;
@@ -161,6 +169,13 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
 
   buildLeftPanel();
   buildRightPanel();
+  // Opening any section of either panel rebuilds the time chart.
+  for (Section* section : findChildren<Section*>()) {
+    connect(section, &Section::opened, this, [this] { controller_->sectionOpened(); });
+  }
+  connect(rightPanel_, &SidePanel::opened, this, [this] { controller_->rightPanelOpened(); });
+  connect(rightPanel_, &SidePanel::resizedByHand, this,
+          [this](int width) { controller_->rightPanelResized(width); });
 
   pressTimer_.setSingleShot(true);
   touchTimer_.setSingleShot(true);
@@ -213,6 +228,7 @@ QWidget* MainWindow::buildTopBar() {
       {"zoomInButton", "+", "Zoom in", ButtonControl::zoomInButton},
       {"zoomOutButton", "-", "Zoom out", ButtonControl::zoomOutButton},
       {"resetZoomButton", "R", "Reset the view", ButtonControl::resetZoomButton},
+      {"fitViewButton", "Fit", "Fit every hole and drawing in view", ButtonControl::fitViewButton},
   };
   for (const auto& b : buttons) {
     auto* button = topButton(b.id, b.text, b.tip);
@@ -224,6 +240,11 @@ QWidget* MainWindow::buildTopBar() {
             [this, control] { controller_->pressButton(control); });
     row->addWidget(button);
   }
+  // F fits the view anywhere in the window; a text field that has the focus keeps the
+  // key for typing.
+  auto* fitKey = new QShortcut(QKeySequence(Qt::Key_F), this);
+  connect(fitKey, &QShortcut::activated, this,
+          [this] { controller_->pressButton(ButtonControl::fitViewButton); });
   auto* back = topButton("buttonGoBack", QString::fromUtf8("\u2190"), "Back to the previous view");
   connect(back, &QPushButton::clicked, this,
           [this] { controller_->pressButton(ButtonControl::buttonGoBack); });
@@ -404,6 +425,17 @@ void MainWindow::buildLeftPanel() {
   panel->addStretch();
 }
 
+CaptionedSlider* MainWindow::addSlider(Section* section, SliderControl id) {
+  const SliderSpec& range = sliderSpec(id);
+  auto* slider = new CaptionedSlider(qText(range.control), qText(range.caption), range.minimum,
+                                     range.maximum, range.step, range.initial, section);
+  connect(slider, &CaptionedSlider::moved, this,
+          [this, id](double value) { controller_->moveSlider(id, value); });
+  sliders_.insert(qText(range.control), slider);
+  section->body()->addWidget(slider);
+  return slider;
+}
+
 SwitchRow* MainWindow::addModeSwitch(ModeSwitch id, QWidget* parent) {
   const ModeRow& row = modeRow(id);
   auto* line = new SwitchRow(qText(row.control), qText(row.caption), parent);
@@ -502,13 +534,13 @@ void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
       {editBearingButton, HoleSlider::bearing}};
   for (const auto& [mode, id] : pairs) {
     body->addWidget(addModeSwitch(mode, edit));
-    const HoleSliderSpec& spec = holeSliderSpec(id);
-    auto* slider = new CaptionedSlider(qText(spec.control), qText(spec.caption), spec.minimum,
-                                       spec.maximum, spec.step, spec.initial, edit);
-    slider->findChild<QLabel*>(qText(spec.control) + "Label")->setObjectName(qText(spec.label));
+    const HoleSliderRow& row = holeSliderRow(id);
+    auto* slider = new CaptionedSlider(qText(row.control), qText(row.caption), row.minimum,
+                                       row.maximum, row.step, row.initial, edit);
+    slider->findChild<QLabel*>(qText(row.control) + "Label")->setObjectName(qText(row.label));
     connect(slider, &CaptionedSlider::moved, this,
             [this, id](double value) { controller_->moveHoleSlider(id, value); });
-    sliders_.insert(qText(spec.control), slider);
+    sliders_.insert(qText(row.control), slider);
     body->addWidget(slider);
   }
   panel->addWidget(edit);
@@ -525,6 +557,78 @@ void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
 void MainWindow::buildRightPanel() {
   QVBoxLayout* panel = rightPanel_->content();
   QWidget* owner = panel->parentWidget();
+  const PanelSettings defaults;
+
+  auto* connectors = new Section("Connectors", owner);
+  connectors->setObjectName("connectorsSection");
+  connectors->body()->addWidget(addModeSwitch(ModeSwitch::addConnectorButton, connectors));
+  connectors->body()->addWidget(addModeSwitch(ModeSwitch::addMultiConnectorButton, connectors));
+  auto* tieRow = new QHBoxLayout;
+  tieRow->setContentsMargins(10, 2, 10, 2);
+  tieRow->addWidget(new QLabel("Delay:", connectors));
+  delay_ = new QLineEdit(qText(defaults.delay), connectors);
+  delay_->setObjectName("delay");
+  delay_->setFixedWidth(delay_->fontMetrics().horizontalAdvance('0') * 5 + 24);
+  connect(delay_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { controller_->setDelayText(text.toStdString()); });
+  tieRow->addWidget(delay_);
+  tieRow->addSpacing(12);
+  tieRow->addWidget(new QLabel("Colour", connectors));
+  connectorColour_ = new ColourButton("Colour", qText(defaults.connectorColour), connectors);
+  connectorColour_->setObjectName("connectorColour");
+  connect(connectorColour_, &ColourButton::colourChosen, this,
+          [this](const QString& colour) { controller_->setConnectorColour(colour.toStdString()); });
+  tieRow->addWidget(connectorColour_);
+  tieRow->addStretch();
+  connectors->body()->addLayout(tieRow);
+  addSlider(connectors, SliderControl::connectSlider);
+  panel->addWidget(connectors);
+
+  auto* firing = new Section("Animate Firing", owner);
+  firing->setObjectName("animateFiringSection");
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(10, 2, 10, 2);
+  for (const auto& [id, text, control] :
+       {std::tuple{"play", "PLAY............", ButtonControl::play},
+        std::tuple{"stop", "STOP", ButtonControl::stop}}) {
+    auto* button = new QPushButton(text, firing);
+    button->setObjectName(id);
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this,
+            [this, control = control] { controller_->pressButton(control); });
+    captionedButtons_.insert(id, button);
+    buttons->addWidget(button, 1);
+  }
+  firing->body()->addLayout(buttons);
+  addSlider(firing, SliderControl::playSpeed)->findChild<QLabel*>("playSpeedLabel")->hide();
+  panel->addWidget(firing);
+
+  auto* window = new Section("Time Window", owner);
+  window->setObjectName("timeWindowSection");
+  auto* chartArea = new QWidget(window);
+  chartArea->setObjectName("timeChartArea");
+  chartArea->setFixedHeight(400);
+  auto* chartRow = new QHBoxLayout(chartArea);
+  chartRow->setContentsMargins(0, 10, 0, 10);
+  timeChart_ = new TimeChartWidget(chartArea);
+  timeChart_->setHoverText([this](std::size_t bar) {
+    return QString::fromStdString(controller_->timeChartHoverText(bar));
+  });
+  connect(timeChart_, &TimeChartWidget::barClicked, this,
+          [this](std::optional<std::size_t> bar) { controller_->timeChartClicked(bar); });
+  connect(
+      timeChart_, &TimeChartWidget::barsBoxed, this,
+      [this](const std::vector<std::size_t>& bars) { controller_->timeChartBoxSelected(bars); });
+  connect(timeChart_, &TimeChartWidget::selectionCleared, this,
+          [this] { controller_->timeChartCleared(); });
+  chartRow->addWidget(timeChart_);
+  chartRow->addStretch();
+  window->body()->addWidget(chartArea);
+  addSlider(window, SliderControl::timeRange)
+      ->findChild<QLabel*>("timeRangeLabel")
+      ->setAttribute(Qt::WA_Hover);
+  panel->addWidget(window);
+
   buildDrawingSections(panel, owner);
   panel->addStretch();
   auto* report = new QPushButton("Report Bug / Request Feature", owner);
@@ -637,11 +741,17 @@ void MainWindow::showFileFormatError(const std::string& failure) {
 
 void MainWindow::requestRedraw() {
   ++planGeneration_;
+  playbackFrames_.planChanged();
   if (changeDepth_ > 0) {
     redrawnInChange_ = true;
   } else {
     renderWorker_.cancel();
   }
+  planView_->update();
+}
+
+void MainWindow::requestPlaybackFrame() {
+  playbackFrames_.frameRequested();
   planView_->update();
 }
 
@@ -662,11 +772,30 @@ void MainWindow::stateChangeEnds() {
   renderWorker_.release();
 }
 
-void MainWindow::paintPlan(QPainter& painter) {
+void MainWindow::askForFrame(std::unique_ptr<PlanScene> scene) {
+  if (frameAsked_ == planGeneration_) return;
+  renderWorker_.start(std::move(scene), planView_->devicePixelRatioF(), planGeneration_);
+  frameAsked_ = planGeneration_;
+}
+
+void MainWindow::paintPlan(QPainter& painter, QSize size) {
   // The scene made here may fill the state's caches, which the worker reads.
   renderWorker_.hold();
   const auto release = qScopeGuard([this] { renderWorker_.release(); });
   const AppState& state = controller_->state();
+  if (state.playback.running) {
+    paintPlaybackFrame(painter, size);
+    return;
+  }
+  if (playbackShown_) {
+    // The playback's frames leave out the rings' places under the labels, and perhaps
+    // the selection: the plan is drawn again as it stands.
+    playbackShown_ = false;
+    playbackFrames_.reset();
+    playbackImage_ = QImage();
+    waitingRings_.clear();
+    ++planGeneration_;
+  }
   const ViewState& view = state.view;
   const qreal ratio = planView_->devicePixelRatioF();
   const bool current = !frame_.image.isNull() && frame_.generation == planGeneration_ &&
@@ -677,11 +806,11 @@ void MainWindow::paintPlan(QPainter& painter) {
     drawPlanFrame(frame_.image, plan.scene(), ratio, &stamps_, &layers_);
     frame_.view = view;
     frame_.generation = planGeneration_;
-  } else if (!current && frameAsked_ != planGeneration_) {
-    renderWorker_.start(std::make_unique<PlanScene>(state), ratio, planGeneration_);
-    frameAsked_ = planGeneration_;
+  } else if (!current) {
+    askForFrame(std::make_unique<PlanScene>(state));
   }
   paintFrame(painter, frame_, view);
+  shownCurrent_ = frame_.generation == planGeneration_;
   // A pick answers at once: the frame being drawn will have it in its place.
   const bool sameView = frame_.view.centroidX == view.centroidX &&
                         frame_.view.centroidY == view.centroidY &&
@@ -693,6 +822,54 @@ void MainWindow::paintPlan(QPainter& painter) {
     drawSelectionMarks(canvas, plan.scene());
   }
 }
+
+void MainWindow::paintPlaybackFrame(QPainter& painter, QSize size) {
+  const AppState& state = controller_->state();
+  playbackShown_ = true;
+  const PlaybackFrames::Paint paint = playbackFrames_.nextPaint(state, size.width(), size.height());
+  const auto drawRings = [&](std::span<const std::size_t> rings) {
+    if (rings.empty()) return;
+    QPainter onImage(&playbackImage_);
+    QPainterCanvas canvas(onImage, &stamps_);
+    drawTimingHighlights(canvas, state.points, rings, state.view, state.settings.holeScale,
+                         paint.isPlaying);
+  };
+  if (paint.drawPlan) {
+    // A new plan under the rings, drawn by the worker; the rings wait for it.
+    ++planGeneration_;
+    playbackImage_ = QImage();
+    waitingRings_ = paint.rings;
+    const PlanScene::Parts parts{.timingHighlights = false,
+                                 .singleSelection = paint.withSelection};
+    if (frame_.image.isNull()) {
+      const PlanScene plan(state, parts);
+      drawPlanFrame(frame_.image, plan.scene(), planView_->devicePixelRatioF(), &stamps_,
+                    &layers_);
+      frame_.view = state.view;
+      frame_.generation = planGeneration_;
+    } else {
+      askForFrame(std::make_unique<PlanScene>(state, parts));
+    }
+  } else if (playbackImage_.isNull()) {
+    waitingRings_.insert(waitingRings_.end(), paint.rings.begin(), paint.rings.end());
+  } else {
+    drawRings(paint.rings);
+  }
+  if (playbackImage_.isNull() && frame_.generation == planGeneration_) {
+    playbackImage_ = frame_.image.copy();
+    playbackImage_.setDevicePixelRatio(frame_.image.devicePixelRatio());
+    drawRings(waitingRings_);
+    waitingRings_.clear();
+  }
+  shownCurrent_ = !playbackImage_.isNull();
+  if (playbackImage_.isNull()) {
+    paintFrame(painter, frame_, state.view);
+  } else {
+    painter.drawImage(0, 0, playbackImage_);
+  }
+}
+
+void MainWindow::showChart(const TimeChartModel& chart) { timeChart_->showModel(chart); }
 
 void MainWindow::showStartupNotice() {
   auto* notice = new DarkDialog(this, "Pelta 2D");
@@ -752,9 +929,11 @@ void MainWindow::setSliderMaximum(std::string_view control, double maximum) {
 }
 
 void MainWindow::setCaption(std::string_view control, const std::string& text) {
-  if (CaptionedSlider* slider = sliders_.value(QString::fromUtf8(control.data(), control.size()))) {
+  const QString id = QString::fromUtf8(control.data(), control.size());
+  if (CaptionedSlider* slider = sliders_.value(id))
     slider->setCaption(QString::fromStdString(text));
-  }
+  if (QPushButton* button = captionedButtons_.value(id))
+    button->setText(QString::fromStdString(text));
 }
 
 void MainWindow::applyTheme(bool dark) {

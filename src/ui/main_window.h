@@ -1,28 +1,36 @@
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <QMap>
 #include <QStringList>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/controller.h"
+#include "app/playback_frames.h"
 #include "app/ui_port.h"
 #include "model/key_value_store.h"
 #include "ui/qpainter_canvas.h"
 #include "ui/render_worker.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
 namespace pelta {
 
 class CaptionedSlider;
+class ColourButton;
 class PlanView;
 class SidePanel;
+class TimeChartWidget;
 class SwitchRow;
 class ToggleSwitch;
 
@@ -45,6 +53,10 @@ class MainWindow : public QMainWindow, public UiPort {
 
   Controller& controller() { return *controller_; }
   PlanView* planView() const { return planView_; }
+  // Whether the plan view's last paint showed a finished frame of the plan as it is,
+  // rather than an older frame moved while the worker draws the new one.
+  bool planFrameIsCurrent() const { return shownCurrent_; }
+  TimeChartWidget* timeChart() const { return timeChart_; }
 
   // UiPort.
   std::optional<FormAnswer> askForm(const Form& form) override;
@@ -55,6 +67,9 @@ class MainWindow : public QMainWindow, public UiPort {
   void requestRedraw() override;
   void stateChangeBegins() override;
   void stateChangeEnds() override;
+  void requestPlaybackFrame() override;
+  bool hasTimeChart() const override { return true; }
+  void showChart(const TimeChartModel& chart) override;
   void showStartupNotice() override;
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
@@ -98,9 +113,14 @@ class MainWindow : public QMainWindow, public UiPort {
   void placePlanView();
   // Shows the last finished frame of the plan, moved to the current view, and asks the
   // worker for a new one where it is out of date. Only the very first frame is drawn here.
-  void paintPlan(QPainter& painter);
+  void paintPlan(QPainter& painter, QSize size);
+  // While the playback runs: its frame, the finished plan with the rings fired so far.
+  void paintPlaybackFrame(QPainter& painter, QSize size);
+  // Asks the worker for a frame of `scene` unless it already draws this generation.
+  void askForFrame(std::unique_ptr<PlanScene> scene);
   // The height between the top bar and the toggle bar that the plan view may fill.
   int planRoomHeight() const;
+  CaptionedSlider* addSlider(class Section* section, SliderControl id);
   QTimer& timer(TimerKind kind);
   QPushButton* addOutputButton(class Section* section, const QString& caption, const QString& id,
                                const QString& text, const char* style, ButtonControl control);
@@ -118,6 +138,17 @@ class MainWindow : public QMainWindow, public UiPort {
   std::array<QPushButton*, kDisplayOptionCount> displayButtons_{};
   std::array<ToggleSwitch*, kModeSwitchCount> modeSwitches_{};
   QMap<QString, CaptionedSlider*> sliders_;
+  QMap<QString, QPushButton*> captionedButtons_;
+  QLineEdit* delay_ = nullptr;
+  ColourButton* connectorColour_ = nullptr;
+  TimeChartWidget* timeChart_ = nullptr;
+  // While the playback runs the plan is kept as a finished frame and the rings of each
+  // tick drawn onto a copy of it; the rings fired while that frame is being drawn wait.
+  PlaybackFrames playbackFrames_;
+  QImage playbackImage_;
+  std::vector<std::size_t> waitingRings_;
+  bool playbackShown_ = false;
+  bool shownCurrent_ = false;
   // Kept between the render passes drawn on this thread: pre-drawn circles.
   CircleStamps stamps_;
   LayerCache layers_;

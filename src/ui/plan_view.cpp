@@ -1,12 +1,15 @@
 #include "ui/plan_view.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <vector>
 
 #include "app/controller.h"
+#include "app/hole_readout.h"
 
 namespace pelta {
 
@@ -69,6 +72,19 @@ bool PlanView::event(QEvent* event) {
         controller_.touchEnd(down);
       }
       event->accept();
+      return true;
+    }
+    case QEvent::ToolTip: {
+      // The hole read-out is worked out only when Qt asks for a tool tip.
+      auto* help = static_cast<QHelpEvent*>(event);
+      const std::optional<std::string> text =
+          holeReadoutAt(controller_.state(), help->pos().x(), help->pos().y());
+      if (text) {
+        QToolTip::showText(help->globalPos(), QString::fromStdString(*text), this);
+      } else {
+        QToolTip::hideText();
+        event->ignore();
+      }
       return true;
     }
     default:

@@ -75,6 +75,7 @@ void SidePanel::openPanel() {
   animation_.setStartValue(width_);
   animation_.setEndValue(kOpenWidth + kInnerSpace);
   animation_.start();
+  emit opened();
 }
 
 void SidePanel::closePanel() {
@@ -100,6 +101,7 @@ bool SidePanel::eventFilter(QObject* watched, QEvent* event) {
             window()->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         setPanelWidth(edge_ == Edge::Left ? inWindow.x() : window()->width() - inWindow.x());
         open_ = width_ > 0;
+        emit resizedByHand(width_);
       }
       return true;
     case QEvent::MouseButtonRelease:

@@ -29,6 +29,10 @@ class SidePanel : public QWidget {
 
  signals:
   void widthChanged(int width);
+  // The panel was closed and begins to open.
+  void opened();
+  // The user dragged the panel's handle to this width.
+  void resizedByHand(int width);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

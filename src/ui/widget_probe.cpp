@@ -1,5 +1,6 @@
 #include "ui/widget_probe.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QSaveFile>
 #include <QStringList>
@@ -11,8 +12,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "model/blast_hole.h"
 #include "ui/main_window.h"
+#include "ui/plan_view.h"
 #include "view/display_options.h"
+#include "view/view_state.h"
 
 namespace pelta {
 
@@ -68,6 +72,22 @@ QString describe(MainWindow& window) {
     if (state.isShown(row.option)) out << ' ' << QString::fromUtf8(row.id.data(), row.id.size());
   }
   out << '\n';
+  out << "playing " << (state.playback.running ? 1 : 0) << '\n';
+  if (const auto* play = window.findChild<QAbstractButton*>("play"))
+    out << "playCaption " << play->text() << '\n';
+  // Each hole where a click on the plan reaches it, and its tie: "hole:Shot12:::A2 x y
+  // Shot12:::A1 25".
+  const QWidget& plan = *window.planView();
+  for (const BlastHole& hole : state.points) {
+    const SurfacePoint at = worldToSurface(state.view, hole.startXLocation, hole.startYLocation);
+    const QPoint screen = plan.mapToGlobal(QPointF(at.x, at.y)).toPoint();
+    QString name =
+        QString::fromStdString(combinedHoleID(hole.entityName.view(), hole.holeID.view()));
+    QString from = QString::fromUtf8(hole.fromHoleID.view().data(),
+                                     static_cast<qsizetype>(hole.fromHoleID.view().size()));
+    out << "hole:" << name.replace(' ', '_') << ' ' << screen.x() << ' ' << screen.y() << ' '
+        << from.replace(' ', '_') << ' ' << hole.timingDelayMilliseconds << '\n';
+  }
   return text;
 }
 

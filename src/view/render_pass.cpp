@@ -67,6 +67,20 @@ DrawResult cancelledPass() {
   return result;
 }
 
+// The ring of a hole picked on the time chart ("red") or fired in the playback
+// (translucent orange, a little wider). `pixelsPerMillimetre` is the hole scale times
+// the view's scale.
+void drawTimingHighlight(GlyphPainter& glyphs, const SurfacePoint& collar, double diameter,
+                         double pixelsPerMillimetre, bool isPlaying) {
+  if (isPlaying) {
+    glyphs.drawHiHole(collar.x, collar.y, 10 + wholeOffset(diameter / 400 * pixelsPerMillimetre),
+                      colours::kPlaybackHighlight, colours::kPlaybackHighlight);
+  } else {
+    glyphs.drawHiHole(collar.x, collar.y, 10 + wholeOffset(diameter / 500 * pixelsPerMillimetre),
+                      colours::kRed, colours::kRed);
+  }
+}
+
 // Draws the holes, one after the other, each completely.
 class HolePass {
  public:
@@ -361,13 +375,7 @@ class HolePass {
 
     // Playback or time chart highlight.
     if (!highlighted_.empty() && highlighted_.contains(hole)) {
-      if (scene_.isPlaying) {
-        glyphs_.drawHiHole(collar.x, collar.y, 10 + wholeOffset(d / 400 * holeScale * scale),
-                           colours::kPlaybackHighlight, colours::kPlaybackHighlight);
-      } else {
-        glyphs_.drawHiHole(collar.x, collar.y, 10 + wholeOffset(d / 500 * holeScale * scale),
-                           colours::kRed, colours::kRed);
-      }
+      drawTimingHighlight(glyphs_, collar, d, holeScale * scale, scene_.isPlaying);
     }
 
     // Toe.
@@ -622,6 +630,26 @@ std::string underLayerKey(const Scene& scene) {
 }
 
 }  // namespace
+
+void drawTimingHighlights(Canvas& canvas, std::span<const BlastHole> points,
+                          std::span<const std::size_t> holes, const ViewState& view,
+                          double holeScale, bool isPlaying) {
+  GlyphPainter glyphs(canvas);
+  const double pixelsPerMillimetre = holeScale * view.currentScale;
+  for (const std::size_t i : holes) {
+    const BlastHole& hole = points[i];
+    const SurfacePoint collar = worldToSurface(view, hole.startXLocation, hole.startYLocation);
+    if (!isFinite(collar)) continue;
+    // Rings off the surface leave no mark: the widest ring, its outline and a pixel.
+    const double reach =
+        10 + std::fabs(wholeOffset(hole.holeDiameter / 400 * pixelsPerMillimetre)) + 2.5 + 1;
+    if (collar.x + reach < 0 || collar.x - reach > view.surfaceWidth || collar.y + reach < 0 ||
+        collar.y - reach > view.surfaceHeight) {
+      continue;
+    }
+    drawTimingHighlight(glyphs, collar, hole.holeDiameter, pixelsPerMillimetre, isPlaying);
+  }
+}
 
 std::string holesDisplayedText(std::size_t count) {
   return "Holes Displayed: " + std::to_string(count);

@@ -99,6 +99,14 @@ struct DrawOptions {
   PassCheckpoint* checkpoint = nullptr;
 };
 
+// The rings of the time chart's selection, or of the holes fired so far while the
+// playback runs (`isPlaying`), for the holes at these positions of `points` alone,
+// drawn over a plan already drawn. The pass draws the same rings under each hole's toe
+// and labels.
+void drawTimingHighlights(Canvas& canvas, std::span<const BlastHole> points,
+                          std::span<const std::size_t> holes, const ViewState& view,
+                          double holeScale, bool isPlaying);
+
 // The text of the hole count under the plan view.
 std::string holesDisplayedText(std::size_t count);
 

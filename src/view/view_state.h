@@ -15,6 +15,8 @@ namespace pelta {
 inline constexpr double kDefaultScale = 5;      // pixels per metre, restored by the reset button
 inline constexpr double kDefaultFontSize = 10;  // the font slider's start value
 inline constexpr double kMinimumScale = 0.25;   // zooming out stops here
+inline constexpr double kSmallestScale = 0.000001;  // no zoom goes below this
+inline constexpr double kFitMargin = 0.05;          // share of each side left free by a fit
 
 // Where the plan view looks, how large it draws and how big its surface is.
 struct ViewState {
@@ -77,5 +79,12 @@ bool updateCentroids(ViewState& view, std::span<const BlastHole> points,
 
 // The reset button: start scale and font size, then the centre of all data.
 void resetZoom(ViewState& view, std::span<const BlastHole> points, const DrawingStores& drawings);
+
+// The fit button: centres the view on the box around every hole (collar and toe) and
+// every drawing vertex (a circle with its radius) and scales it so that the box fills
+// the surface but for a margin of 5 percent of each side. Data of no extent gets the
+// start scale. The font size follows the scale as the wheel zoom makes it. With
+// nothing to show the view stays as it is. Returns whether there was anything to fit.
+bool fitToView(ViewState& view, std::span<const BlastHole> points, const DrawingStores& drawings);
 
 }  // namespace pelta

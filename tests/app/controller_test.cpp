@@ -150,6 +150,26 @@ TEST(ZoomButtons, ResetRestoresScaleAndFontAndRecentres) {
   EXPECT_EQ(f.state.view.centroidY, 30);
 }
 
+TEST(ZoomButtons, FitFitsEveryHoleAndGoesBackInOneStep) {
+  Fixture f;
+  const int startRedraws = f.ui.redraws;
+  f.controller.pressButton(ButtonControl::fitViewButton);  // nothing to fit
+  EXPECT_EQ(f.ui.redraws, startRedraws);
+  EXPECT_EQ(f.state.view.currentScale, 5);
+  f.addHole(0, 0);
+  f.addHole(100, 10);
+  f.controller.pressButton(ButtonControl::fitViewButton);
+  EXPECT_EQ(f.ui.redraws, startRedraws + 1);
+  // The 1060 pixel wide view holds 100 m in 90 percent of its width.
+  EXPECT_DOUBLE_EQ(f.state.view.currentScale, 9.54);
+  EXPECT_DOUBLE_EQ(f.state.view.currentFontSize, 10 * 9.54 / 5);
+  EXPECT_EQ(f.state.view.centroidX, 50);
+  EXPECT_EQ(f.state.view.centroidY, 5);
+  f.controller.pressButton(ButtonControl::buttonGoBack);
+  EXPECT_EQ(f.state.view.currentScale, 5);
+  EXPECT_EQ(f.state.view.centroidX, 0);
+}
+
 TEST(Pan, AHeldButtonPansAfterThePressTimer) {
   Fixture f;
   f.controller.mousePress(100, 100);

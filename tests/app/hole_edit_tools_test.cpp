@@ -42,10 +42,8 @@ struct Window : testing::ControllerWindow {
     if (tick) a.setChecked("applyToAll", *tick);
     ui.formAnswers.push_back(a);
   }
-  std::string caption(HoleSlider id) {
-    return ui.captions[std::string(holeSliderSpec(id).control)];
-  }
-  double slider(HoleSlider id) { return ui.sliders[std::string(holeSliderSpec(id).control)]; }
+  std::string caption(HoleSlider id) { return ui.captions[std::string(holeSliderRow(id).control)]; }
+  double slider(HoleSlider id) { return ui.sliders[std::string(holeSliderRow(id).control)]; }
   std::optional<std::string> apply(std::string_view json) {
     return applyEditList(controller, json, editOperations());
   }

@@ -22,12 +22,13 @@ std::ostream& operator<<(std::ostream& out, const StageComputations& c) {
 
 namespace {
 
-// Records each chart rebuild with what the state held at that moment.
+// Records each chart shown with what the state held at that moment.
 class ChartUi : public testing::FakeUi {
  public:
   explicit ChartUi(const AppState& state) : state_(state) {}
-  std::vector<std::size_t> chartRebuilds;  // number of hole times at each rebuild
-  void rebuildTimeChart() override {
+  std::vector<std::size_t> chartRebuilds;  // number of hole times at each chart
+  void showChart(const TimeChartModel& chart) override {
+    FakeUi::showChart(chart);
     chartRebuilds.push_back(state_.holeTimes ? state_.holeTimes->size() : 999);
   }
 
@@ -116,7 +117,9 @@ TEST(TimeRefresh, WithoutATimedHoleEmptiesTheContoursAndArrows) {
     EXPECT_EQ(ui.diagnostics, std::vector<std::string>{"No valid contour data points found."});
     EXPECT_TRUE(state.contourLinesArray.empty());
     EXPECT_TRUE(state.directionArrows.empty());
-    EXPECT_EQ(ui.chartRebuilds, std::vector<std::size_t>{points.size()});
+    // Untimed holes count at 0; without holes there is nothing to chart.
+    EXPECT_EQ(ui.chartRebuilds.size(), points.empty() ? 0U : 1U);
+    EXPECT_TRUE(ui.formatErrors.empty());
   }
 }
 
@@ -171,14 +174,18 @@ TEST(TimeRefresh, TooManyLevelsDeclineWithOneWarningPerOccurrence) {
   ChartUi ui(state);
   EXPECT_EQ(recalculateContours(state, ui), std::nullopt);
   EXPECT_EQ(state.points[1].holeTime, 25'000'000);
-  EXPECT_EQ(ui.chartRebuilds.size(), 1U);
+  // Nor can 8 ms windows chart so long a blast: the chart stays as it was.
+  EXPECT_TRUE(ui.chartRebuilds.empty());
   EXPECT_TRUE(state.contourLinesArray.empty());
   EXPECT_TRUE(state.directionArrows.empty());
   const std::string reason =
       "too many contour levels (times up to 25000000 ms at an interval of 5 ms)";
   EXPECT_EQ(state.stages.contoursDeclined(), reason);
   EXPECT_EQ(ui.diagnostics,
-            std::vector<std::string>{"Contours and first-movement arrows left out: " + reason});
+            (std::vector<std::string>{
+                "Error in timeChart: too many time windows (times up to 25000000 ms in windows "
+                "of 8 ms)",
+                "Contours and first-movement arrows left out: " + reason}));
   EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string(kContoursDeclinedTitle) + "|" +
                                                   contoursDeclinedText(reason)});
 
@@ -187,7 +194,7 @@ TEST(TimeRefresh, TooManyLevelsDeclineWithOneWarningPerOccurrence) {
   state.intervalAmount = 10;
   recalculateContours(state, ui);
   EXPECT_EQ(ui.warnings.size(), 1U);
-  EXPECT_EQ(ui.diagnostics.size(), 1U);
+  EXPECT_EQ(ui.diagnostics.size(), 2U);
 
   // An interval that fits brings the contours and arrows back ...
   state.intervalAmount = 1000;

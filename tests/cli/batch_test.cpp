@@ -67,6 +67,71 @@ TEST(Batch, AnEditListNeedsNoInputFileAndARefusedListWritesNothing) {
   EXPECT_EQ(batch({"--apply", dir.file("missing.json"), holes}).status, 2);
 }
 
+TEST(Batch, TiesByEditsAsTheToolsDo) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string edits = dir.write("ties.json", R"([
+      {"op": "tie", "from": "P:::3", "to": "P:::4", "delay": "10.5", "colour": "#00ff00"},
+      {"op": "tieLine", "from": "P:::1", "to": "P:::3", "delay": 7, "connectDistance": 0.5}])");
+  const Result r = batch({"--apply", edits, "--times", "-", "--holes", dir.file("out.csv"), holes});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "P:::1,0\nP:::2,7\nP:::3,14\nP:::4,24\n");
+  const std::string written = TempDir::read(dir.file("out.csv"));
+  EXPECT_NE(written.find("P,hole,4,9,0,10,9,0,0,115,Production,P:::3,10,#00FF00\n"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("P,hole,3,6,0,10,6,0,0,115,Production,P:::2,7,#FF0000\n"),
+            std::string::npos)
+      << written;
+
+  const struct {
+    const char* edits;
+    const char* error;
+  } refused[] = {
+      {R"([{"op": "tie", "from": "P:::1", "to": "P:::8"}])",
+       "pelta2d-cli: edit 1 (tie): no hole has the key \"P:::8\"\n"},
+      {R"([{"op": "tie", "from": "P:::1", "to": "P:::2"}, {"op": "tie", "from": "P:::1",
+           "to": "P:::2", "delay": "x"}])",
+       "pelta2d-cli: edit 2 (tie): Invalid Delay: The delay must begin with a whole number of "
+       "milliseconds, such as 25.\n"},
+      {R"([{"op": "tieLine", "from": "P:::1", "to": "P:::2", "colour": "#12"}])",
+       "pelta2d-cli: edit 1 (tieLine): the member \"colour\" must be \"#\" and six hexadecimal "
+       "digits, not \"#12\"\n"},
+      {R"([{"op": "untie"}])",
+       "pelta2d-cli: edit 1 (untie): unknown operation (one of addHole, addPattern, "
+       "deleteHole, deletePattern, deleteAll, editBlastName, editLength, editType, slide, "
+       "measure, drawPoint, drawLine, drawPolygon, drawCircle, drawText, removePoint, "
+       "removeObject, removeAll, tie, tieLine)\n"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.edits);
+    const Result no = batch(
+        {"--apply", dir.write("bad.json", c.edits), "--holes", dir.file("refused.csv"), holes});
+    EXPECT_EQ(no.status, 2);
+    EXPECT_EQ(no.err, c.error);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("refused.csv")));
+  }
+}
+
+TEST(Batch, WritesTheBarsOfTheTimeChart) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);  // times 0, 25, 67 and none
+  EXPECT_EQ(batch({"--windows", "-", holes}).out,
+            "0,2\n8,0\n16,0\n24,1\n32,0\n40,0\n48,0\n56,0\n64,1\n");
+  EXPECT_EQ(batch({"--windows", "-", "--time-window", "25", holes}).out, "0,2\n25,1\n50,1\n");
+  EXPECT_EQ(batch({"--windows", "-", "--apply", dir.write("none.json", "[]")}).out, "");
+  for (const char* bad : {"0", "26", "2.5", "eight"}) {
+    SCOPED_TRACE(bad);
+    const Result r = batch({"--windows", "-", "--time-window", bad, holes});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string("pelta2d-cli: --time-window must be a whole number of "
+                                 "milliseconds from 1 to 25: ") +
+                         bad + "\n");
+  }
+  EXPECT_EQ(batch({"--time-window", "4", "--times", "-", holes}).err,
+            "pelta2d-cli: option --time-window needs --windows\n");
+}
+
 TEST(Batch, AppliesHoleEditsAndMeasurementsAndStopsAtARefusedOne) {
   TempDir dir;
   const std::string holes = dir.write("shot.csv", kTied);

@@ -26,9 +26,9 @@ class FakeUi : public UiPort {
   std::vector<Form> formsShown;              // every form asked, in order
   std::vector<std::string> askedBlastNames;  // the text each prompt was offered with
   std::vector<std::string> questions;
-  std::vector<TimeChartModel> charts;
-  std::vector<std::string> errors;    // "title|text|button"
-  std::vector<std::string> warnings;  // "title|text"
+  std::vector<TimeChartModel> charts;  // every chart shown, in order
+  std::vector<std::string> errors;     // "title|text|button"
+  std::vector<std::string> warnings;   // "title|text"
   std::vector<std::string> formatErrors;
   std::vector<std::string> diagnostics;
   std::vector<std::string> events;  // everything else, in order: "redraw", "theme dark", ...
@@ -45,7 +45,8 @@ class FakeUi : public UiPort {
   std::vector<std::pair<std::string, std::string>> savedFiles;
   std::vector<std::string> openedAddresses;
   int redraws = 0;
-  int chartRebuilds = 0;
+  int playbackFrames = 0;
+  int chartRebuilds = 0;  // charts shown
 
   std::optional<FormAnswer> askForm(const Form& form) override {
     formsShown.push_back(form);
@@ -78,11 +79,16 @@ class FakeUi : public UiPort {
     ++redraws;
     events.emplace_back("redraw");
   }
-  void rebuildTimeChart() override {
+  void requestPlaybackFrame() override {
+    ++playbackFrames;
+    events.emplace_back("frame");
+  }
+  bool hasTimeChart() const override { return true; }
+  void showChart(const TimeChartModel& chart) override {
     ++chartRebuilds;
     events.emplace_back("chart");
+    charts.push_back(chart);
   }
-  void showChart(const TimeChartModel& chart) override { charts.push_back(chart); }
   void showStartupNotice() override { events.emplace_back("notice"); }
   void setSwitch(ModeSwitch id, bool on) override { switches[id] = on; }
   void setDisplayOption(DisplayOption id, bool on) override { displayOptions[id] = on; }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <memory>
 
 #include "ui/main_window.h"
+#include "ui/plan_view.h"
 
 namespace pelta::testing {
 
@@ -32,6 +34,19 @@ struct TestWindow {
     return widget;
   }
   Controller& controller() { return window->controller(); }
+  // The plan view as painted once it shows a finished frame of the plan as it is: the
+  // worker draws each new frame while the last one is shown.
+  QImage settledPlan() {
+    QElapsedTimer timer;
+    timer.start();
+    QImage image = window->planView()->grab().toImage();
+    while (!window->planFrameIsCurrent() && timer.elapsed() < 20000) {
+      QTest::qWait(5);
+      image = window->planView()->grab().toImage();
+    }
+    EXPECT_TRUE(window->planFrameIsCurrent()) << "no frame of the plan as it is came";
+    return image;
+  }
 };
 
 }  // namespace pelta::testing

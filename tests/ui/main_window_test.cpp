@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "design/measurements.h"
 #include "drawing/calculation.h"
@@ -236,6 +238,59 @@ TEST(MainWindow, OpeningAHoleFileLoadsAndCentresTheView) {
   EXPECT_EQ(w.controller().state().view.centroidX, 102);
   EXPECT_EQ(w.controller().state().points[1].holeTime, 25);
   EXPECT_EQ(w.find<QLabel>("chosenFile")->text(), "shot.csv");
+}
+
+TEST(MainWindow, FitByButtonAndKeyShowsEveryHoleAndHoverReadsAHoleOut) {
+  testing::TempDir dir;
+  const std::string path = dir.write("wide.csv",
+                                     "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n"
+                                     "N,hole,2,900,200,50,900,200,40,115,P,N:::1,25,red\n"
+                                     "N,hole,3,500,260,50,500,260,40,115,P,N:::2,17,red\n");
+  Window w;
+  w.window->openFile(QString::fromStdString(path));
+  PlanView* view = w.window->planView();
+  const auto everyHoleShows = [&] {
+    const ViewState& v = w.controller().state().view;
+    for (const BlastHole& hole : w.controller().state().points) {
+      const SurfacePoint p = worldToSurface(v, hole.startXLocation, hole.startYLocation);
+      if (p.x < 0 || p.x > view->width() || p.y < 0 || p.y > view->height()) return false;
+    }
+    return true;
+  };
+  ASSERT_FALSE(everyHoleShows());  // 800 m at 5 pixels per metre
+  auto* fit = w.find<QPushButton>("fitViewButton");
+  EXPECT_EQ(fit->text(), "Fit");
+  EXPECT_EQ(fit->toolTip(), "Fit every hole and drawing in view");
+  fit->click();
+  EXPECT_TRUE(everyHoleShows());
+  const double fitted = w.controller().state().view.currentScale;
+
+  // The F key fits from the window, but not while a field takes typing.
+  w.find<QPushButton>("resetZoomButton")->click();
+  EXPECT_EQ(w.controller().state().view.currentScale, 5);
+  w.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+  auto* field = w.find<QLineEdit>("drawingRadius");
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_F);
+  EXPECT_TRUE(field->text().endsWith("f"));
+  EXPECT_EQ(w.controller().state().view.currentScale, 5);
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_F);
+  EXPECT_EQ(w.controller().state().view.currentScale, fitted);
+  EXPECT_TRUE(everyHoleShows());
+
+  // Hovering over hole 3 asks for its read-out.
+  const BlastHole& third = w.controller().state().points[2];
+  const SurfacePoint at =
+      worldToSurface(w.controller().state().view, third.startXLocation, third.startYLocation);
+  const QPoint local(static_cast<int>(at.x), static_cast<int>(at.y));
+  QHelpEvent help(QEvent::ToolTip, local, view->mapToGlobal(local));
+  QApplication::sendEvent(view, &help);
+  EXPECT_EQ(QToolTip::text().toStdString(),
+            "N:::3\nType: P\nDiameter: 115 mm\nLength: 10 m\nAngle: 0 deg\nBearing: 90 deg\n"
+            "Firing time: 42 ms\nTie: from N:::2, 17 ms");
+  QToolTip::hideText();
 }
 
 // Answers the dialogs that come up with the named button and keeps their titles.

@@ -19,16 +19,17 @@
 namespace pelta {
 namespace {
 
-// A hole file of a grid of tied holes of blast B, `columns` wide, moved by `shift` metres.
-std::string tiedGrid(int count, int columns, double shift) {
+// A hole file of a grid of tied holes of one blast, `columns` wide, moved by `shift` metres.
+std::string tiedGrid(int count, int columns, double shift, const std::string& blast = "B") {
   std::string text;
   for (int i = 0; i < count; ++i) {
     const double x = 100 + shift + 4.0 * (i % columns);
     const double y = 200 + 4.0 * (i / columns);
     const std::string id = std::to_string(i + 1);
     const std::string from = i == 0 ? id : std::to_string(i);
-    text += "B,hole," + id + "," + std::to_string(x) + "," + std::to_string(y) + ",50," +
-            std::to_string(x + 1) + "," + std::to_string(y) + ",40,115,P,B:::" + from + ",17,red\n";
+    text += blast + ",hole," + id + "," + std::to_string(x) + "," + std::to_string(y) + ",50," +
+            std::to_string(x + 1) + "," + std::to_string(y) + ",40,115,P," + blast + ":::" + from +
+            ",17,red\n";
   }
   return text;
 }
@@ -131,9 +132,13 @@ TEST(RenderWorker, EditsWhileFramesAreDrawnLeaveTheLastStateShown) {
     view->repaint();  // asks the worker for a frame of the state as it is
     QTest::qWait(static_cast<int>(random() % 12));
     switch (round % 5) {
-      case 0:
-        w.open("b.csv", tiedGrid(6000 + round * 50, 80, round));
+      case 0: {
+        // A blast of its own each time, so that no load asks whether to load it again.
+        std::string blast = "R";
+        blast += std::to_string(round);
+        w.open("b.csv", tiedGrid(6000 + round * 50, 80, round, blast));
         break;
+      }
       case 1:
         QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 300));
         QTest::mouseMove(view, QPoint(320, 310));

@@ -44,7 +44,13 @@ int main(int argc, char** argv) {
         window.findChild<pelta::Section*>(section)->setOpen(true);
       }
     }
-    if (args.contains("--right")) window.findChild<QPushButton*>("openNavRight")->click();
+    if (args.contains("--right")) {
+      window.findChild<QPushButton*>("openNavRight")->click();
+      for (const char* section :
+           {"connectorsSection", "animateFiringSection", "timeWindowSection"}) {
+        window.findChild<pelta::Section*>(section)->setOpen(true);
+      }
+    }
     for (const QString& arg : args) {
       if (arg.startsWith("--zoom=")) {
         for (int i = 0; i < arg.mid(7).toInt(); ++i)

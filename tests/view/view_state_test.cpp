@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -109,6 +110,105 @@ TEST(ViewState, CentreStaysWhenThereIsNothingToAverage) {
   EXPECT_TRUE(updateCentroids(view, {}, drawingsAt({{nan, 1}, {4, 8}})));
   EXPECT_EQ(view.centroidX, 4);
   EXPECT_EQ(view.centroidY, 8);
+}
+
+// A hole from its collar to its toe.
+BlastHole holeFromTo(PlanPoint collar, PlanPoint toe) {
+  BlastHole hole = collarAt(collar.x, collar.y);
+  hole.endXLocation = toe.x;
+  hole.endYLocation = toe.y;
+  return hole;
+}
+
+// A hole of no length.
+BlastHole holeAt(double x, double y) { return holeFromTo({x, y}, {x, y}); }
+
+// The box around the surface positions of every collar, toe and drawing vertex (circles
+// with their radius) after a fit.
+struct SurfaceBox {
+  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  void add(const SurfacePoint& p, double reach = 0) {
+    left = std::min(left, p.x - reach);
+    right = std::max(right, p.x + reach);
+    top = std::min(top, p.y - reach);
+    bottom = std::max(bottom, p.y + reach);
+  }
+};
+
+TEST(ViewState, FitFillsTheSurfaceButForItsMarginOnTheTighterAxis) {
+  // A 1000 by 500 pixel surface: margins of 50 pixels left and right, 25 above and below.
+  struct Case {
+    const char* name;
+    std::vector<BlastHole> holes;
+    std::vector<PlanPoint> points;  // point drawing vertices
+    double circleRadius;            // a circle at (0, 0) when positive
+    double scale;
+    PlanPoint centre;
+  };
+  const Case cases[] = {
+      // 90 m wide, 45 m high: 900 / 90 = 10 and 450 / 45 = 10.
+      {"holes with their toes",
+       {holeFromTo({0, 0}, {0, -5}), holeFromTo({90, 40}, {90, 40})},
+       {},
+       0,
+       10,
+       {45, 17.5}},
+      {"drawings only", {}, {{-10, -10}, {80, 35}}, 0, 10, {35, 12.5}},
+      {"holes and drawings", {holeAt(100, 0)}, {{10, 45}}, 0, 10, {55, 22.5}},
+      // A circle of radius 10 around the origin reaches 20 m across.
+      {"a circle with its radius", {holeAt(0, 0)}, {}, 10, 22.5, {0, 0}},
+      // Long and thin: 450 m by 1 m fits the width, 2 pixels per metre.
+      {"a long thin row", {holeAt(0, 0), holeAt(450, 1)}, {}, 0, 2, {225, 0.5}},
+      // Tall and thin: the height decides, 450 / 90 = 5.
+      {"a tall thin column", {holeAt(0, 0), holeAt(1, 90)}, {}, 0, 5, {0.5, 45}},
+      {"one hole gets the start scale", {holeAt(7, 8)}, {}, 0, kDefaultScale, {7, 8}},
+      {"holes at one place", {holeAt(7, 8), holeAt(7, 8)}, {}, 0, kDefaultScale, {7, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewState view;
+    view.surfaceWidth = 1000;
+    view.surfaceHeight = 500;
+    view.currentScale = 4;
+    view.currentFontSize = 12;
+    DrawingStores drawings = drawingsAt(c.points);
+    if (c.circleRadius > 0) {
+      DrawingVertex v;
+      v.radius = c.circleRadius;
+      drawings.appendVertex(DrawingKind::Circle, "C", v);
+    }
+    ASSERT_TRUE(fitToView(view, c.holes, drawings));
+    EXPECT_DOUBLE_EQ(view.currentScale, c.scale);
+    EXPECT_DOUBLE_EQ(view.centroidX, c.centre.x);
+    EXPECT_DOUBLE_EQ(view.centroidY, c.centre.y);
+    // The font size follows the scale as a wheel zoom makes it.
+    EXPECT_DOUBLE_EQ(view.currentFontSize, 12 * c.scale / 4);
+
+    SurfaceBox box;
+    for (const BlastHole& h : c.holes) {
+      box.add(worldToSurface(view, h.startXLocation, h.startYLocation));
+      box.add(worldToSurface(view, h.endXLocation, h.endYLocation));
+    }
+    for (const PlanPoint& p : c.points) box.add(worldToSurface(view, p.x, p.y));
+    if (c.circleRadius > 0) box.add(worldToSurface(view, 0, 0), c.circleRadius * view.currentScale);
+    EXPECT_GE(box.left, 50 - 1e-9);
+    EXPECT_LE(box.right, 950 + 1e-9);
+    EXPECT_GE(box.top, 25 - 1e-9);
+    EXPECT_LE(box.bottom, 475 + 1e-9);
+  }
+}
+
+TEST(ViewState, FitLeavesTheViewAloneWithNothingToShow) {
+  ViewState view = startView();
+  view.centroidX = 3;
+  view.currentScale = 9;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(fitToView(view, {}, {}));
+  EXPECT_FALSE(fitToView(view, {}, drawingsAt({{nan, 1}})));
+  EXPECT_EQ(view.centroidX, 3);
+  EXPECT_EQ(view.centroidY, 0);
+  EXPECT_EQ(view.currentScale, 9);
+  EXPECT_EQ(view.currentFontSize, kDefaultFontSize);
 }
 
 TEST(ViewState, AResizeKeepsCentreAndScale) {

@@ -133,6 +133,25 @@ class RealWindow : public ::testing::Test {
     return path;
   }
 
+  // The hole whose combined name ends with `suffix` (":::2"), as the probe reports it:
+  // its screen position, and the tie's source and delay.
+  struct ProbedHole {
+    QString name;
+    QPoint at;
+    QString from;
+    int delay = 0;
+  };
+  static std::optional<ProbedHole> probedHole(const ProbeSnapshot& s, const QString& suffix) {
+    for (auto fact = s.facts.begin(); fact != s.facts.end(); ++fact) {
+      if (!fact.key().startsWith("hole:") || !fact.key().endsWith(suffix)) continue;
+      const QStringList words = fact.value().split(' ');
+      if (words.size() != 4) return std::nullopt;
+      return ProbedHole{fact.key().mid(5), QPoint(words[0].toInt(), words[1].toInt()), words[2],
+                        words[3].toInt()};
+    }
+    return std::nullopt;
+  }
+
   static inline std::unique_ptr<DisplayServer> server_;
   QTemporaryDir folder_;
   std::unique_ptr<WindowUnderTest> window_;
@@ -231,6 +250,63 @@ TEST_F(RealWindow, OpensAFileThroughTheChooserAndRestoresItAfterARestart) {
   startAndAnswerNotice({}, true);
   ASSERT_TRUE(waitForHoles(112)) << "holes after the restore: " << holes();
   EXPECT_EQ(saveHoles(), batchHoles({kShot}));
+}
+
+TEST_F(RealWindow, LaysOutAPatternTiesTwoHolesPlaysAndRestoresThemAfterARestart) {
+  startAndAnswerNotice();
+
+  // "Add Pattern:", a click on the plan, and the dialog accepted with Enter.
+  openLeftPanelSection("holesSection");
+  window_->click("addPatternSwitch");
+  const QRect plan = *window_->settled("canvas");
+  window_->clickAt(plan.center());
+  ASSERT_TRUE(window_->settled("addPatternPopup")) << "no pattern dialog: " << windows();
+  window_->key("Return");
+  ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) { return s.number("holes") > 2; }))
+      << "holes after the pattern: " << holes() << ", windows: " << windows();
+  const int laidOut = holes();
+  window_->click("closeNavLeft");
+
+  // "Tie-in one by one:": the first hole clicked fires the second.
+  window_->click("openNavRight");
+  ASSERT_TRUE(window_->settled("connectorsSection"));
+  window_->click("connectorsSection/sectionHeader");
+  window_->click("addConnectorButton");
+  const ProbeSnapshot before = window_->snapshot();
+  const std::optional<ProbedHole> first = probedHole(before, ":::1");
+  const std::optional<ProbedHole> second = probedHole(before, ":::2");
+  ASSERT_TRUE(first && second) << "the pattern has no holes 1 and 2";
+  ASSERT_TRUE(plan.contains(first->at) && plan.contains(second->at))
+      << "holes 1 and 2 are off the plan";
+  const QString firstName = first->name;
+  ASSERT_NE(second->from, firstName) << "hole 2 is tied to hole 1 before the test ties it";
+  window_->clickAt(first->at);
+  window_->clickAt(second->at);
+  const auto tied = [&firstName](const ProbeSnapshot& s) {
+    const std::optional<ProbedHole> hole = probedHole(s, ":::2");
+    return hole && hole->from == firstName && hole->delay == 25;
+  };
+  ASSERT_TRUE(window_->waitFor(tied))
+      << "hole 2 after the tie: "
+      << window_->snapshot().facts.value("hole:" + second->name).toStdString();
+
+  // PLAY runs the firing to its end.
+  window_->click("animateFiringSection/sectionHeader");
+  window_->click("play");
+  ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) {
+    return s.facts.value("playCaption") == "Playing at 1.000x speed" && s.number("playing") == 0;
+  })) << "the playback does not end: "
+      << window_->snapshot().facts.value("playCaption").toStdString();
+
+  const QByteArray saved = saveHoles();
+  EXPECT_TRUE(saved.contains("," + firstName.toUtf8() + ",25,")) << saved.toStdString();
+  EXPECT_EQ(window_->stop(), 0);
+
+  // The next start brings the pattern and the tie back.
+  startAndAnswerNotice({}, true);
+  ASSERT_TRUE(waitForHoles(laidOut)) << "holes after the restore: " << holes();
+  EXPECT_TRUE(tied(window_->snapshot()));
+  EXPECT_EQ(saveHoles(), saved);
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QWidget>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "timing/time_chart_model.h"
+
+class QCustomPlot;
+class QCPBars;
+class QCPTextElement;
+class QMouseEvent;
+class QToolButton;
+
+namespace pelta {
+
+// The time chart: the core's bars drawn by QCustomPlot, with a tool bar down its left
+// side (box select, zoom in, zoom out, autoscale, reset axes, save as image, pan).
+// Gestures go out as signals with bars by index; what they select, and the colours
+// that follow, are the core's to decide.
+class TimeChartWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TimeChartWidget(QWidget* parent = nullptr);
+
+  // Draws the model: bars, colours, titles, axes fitted to the bars, and its size.
+  void showModel(const TimeChartModel& model);
+  const TimeChartModel& model() const { return model_; }
+  // The holes of a bar, shown under the pointer beside its count.
+  void setHoverText(std::function<QString(std::size_t)> hoverText) {
+    hoverText_ = std::move(hoverText);
+  }
+
+  QCustomPlot* plot() const { return plot_; }
+  // The bar under a point of the plot (widget pixels), if any.
+  std::optional<std::size_t> barAt(const QPointF& point) const;
+  // The bars a rectangle of the plot (widget pixels) touches, in order.
+  std::vector<std::size_t> barsIn(const QRectF& box) const;
+  // The text shown under the pointer at a point of the plot, or an empty text.
+  QString hoverTextAt(const QPointF& point) const;
+
+ signals:
+  void barClicked(std::optional<std::size_t> bar);  // none: a click beside the bars
+  void barsBoxed(const std::vector<std::size_t>& bars);
+  void selectionCleared();
+
+ private:
+  enum class DragTool { BoxSelect, Pan };
+  void setDragTool(DragTool tool);
+  void resetAxes();
+  void zoomBy(double factor);
+  void saveImage();
+  void showToolIcons();
+  void onPress(QMouseEvent* event);
+  void onRelease(QMouseEvent* event);
+  void onMove(QMouseEvent* event);
+
+  QCustomPlot* plot_ = nullptr;
+  QCPBars* bars_ = nullptr;
+  QCPTextElement* title_ = nullptr;
+  struct Tool {
+    QToolButton* button;
+    int icon;
+    bool dragTool;
+  };
+  std::vector<Tool> tools_;
+  DragTool dragTool_ = DragTool::BoxSelect;
+  TimeChartModel model_;
+  std::function<QString(std::size_t)> hoverText_;
+  QPointF pressedAt_;
+  bool pressed_ = false;
+};
+
+}  // namespace pelta
