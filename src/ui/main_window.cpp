@@ -792,7 +792,7 @@ void MainWindow::paintPlan(QPainter& painter, QSize size) {
     // the selection: the plan is drawn again as it stands.
     playbackShown_ = false;
     playbackFrames_.reset();
-    playbackImage_ = QImage();
+    playbackFrame_ = PlanFrame();
     waitingRings_.clear();
     ++planGeneration_;
   }
@@ -829,7 +829,7 @@ void MainWindow::paintPlaybackFrame(QPainter& painter, QSize size) {
   const PlaybackFrames::Paint paint = playbackFrames_.nextPaint(state, size.width(), size.height());
   const auto drawRings = [&](std::span<const std::size_t> rings) {
     if (rings.empty()) return;
-    QPainter onImage(&playbackImage_);
+    QPainter onImage(&playbackFrame_.image);
     QPainterCanvas canvas(onImage, &stamps_);
     drawTimingHighlights(canvas, state.points, rings, state.view, state.settings.holeScale,
                          paint.isPlaying);
@@ -837,7 +837,6 @@ void MainWindow::paintPlaybackFrame(QPainter& painter, QSize size) {
   if (paint.drawPlan) {
     // A new plan under the rings, drawn by the worker; the rings wait for it.
     ++planGeneration_;
-    playbackImage_ = QImage();
     waitingRings_ = paint.rings;
     const PlanScene::Parts parts{.timingHighlights = false,
                                  .singleSelection = paint.withSelection};
@@ -850,23 +849,20 @@ void MainWindow::paintPlaybackFrame(QPainter& painter, QSize size) {
     } else {
       askForFrame(std::make_unique<PlanScene>(state, parts));
     }
-  } else if (playbackImage_.isNull()) {
+  } else if (playbackFrame_.generation != planGeneration_) {
     waitingRings_.insert(waitingRings_.end(), paint.rings.begin(), paint.rings.end());
   } else {
     drawRings(paint.rings);
   }
-  if (playbackImage_.isNull() && frame_.generation == planGeneration_) {
-    playbackImage_ = frame_.image.copy();
-    playbackImage_.setDevicePixelRatio(frame_.image.devicePixelRatio());
+  if (playbackFrame_.generation != planGeneration_ && frame_.generation == planGeneration_) {
+    // The rings go onto a copy: the image is shared until they are drawn.
+    playbackFrame_ = frame_;
     drawRings(waitingRings_);
     waitingRings_.clear();
   }
-  shownCurrent_ = !playbackImage_.isNull();
-  if (playbackImage_.isNull()) {
-    paintFrame(painter, frame_, state.view);
-  } else {
-    painter.drawImage(0, 0, playbackImage_);
-  }
+  shownCurrent_ = playbackFrame_.generation == planGeneration_;
+  // Until the new plan comes, the last one with its rings stays, moved to the view.
+  paintFrame(painter, playbackFrame_.image.isNull() ? frame_ : playbackFrame_, state.view);
 }
 
 void MainWindow::showChart(const TimeChartModel& chart) { timeChart_->showModel(chart); }

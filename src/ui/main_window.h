@@ -145,7 +145,7 @@ class MainWindow : public QMainWindow, public UiPort {
   // While the playback runs the plan is kept as a finished frame and the rings of each
   // tick drawn onto a copy of it; the rings fired while that frame is being drawn wait.
   PlaybackFrames playbackFrames_;
-  QImage playbackImage_;
+  PlanFrame playbackFrame_;
   std::vector<std::size_t> waitingRings_;
   bool playbackShown_ = false;
   bool shownCurrent_ = false;

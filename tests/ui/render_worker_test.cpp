@@ -201,5 +201,33 @@ TEST(RenderWorker, ADragOfFiftyMovesNeverBlocksTheWindowForMoreThan50ms) {
   EXPECT_TRUE(w.settled() == drawnDirectly(w.controller().state()));
 }
 
+// While the playback runs, a redraw of the plan keeps the frame shown with its rings
+// until the worker has drawn the new plan under them: the rings never blink out.
+TEST(RenderWorker, APlaybackKeepsItsRingsShownWhileTheWorkerDrawsTheNextPlan) {
+  Window w;
+  // Hole 1 fires at once; the others, tied from it, only after a long wait, so that the
+  // test sees one ring however slowly it runs.
+  std::string text;
+  for (int i = 0; i < 50000; ++i) {
+    const std::string x = std::to_string(100 + 4 * (i % 250));
+    const std::string y = std::to_string(200 + 4 * (i / 250));
+    text += "B,hole," + std::to_string(i + 1) + "," + x + "," + y + ",50," + x + "," + y +
+            ",40,115,P,B:::1," + (i == 0 ? "0" : "10000000") + ",red\n";
+  }
+  w.open("big.csv", text);
+  w.controller().fitToView();
+  const QImage before = w.settledPlan();
+  w.controller().play();
+  const AppState& state = w.controller().state();
+  ASSERT_TRUE(waitUntil([&] { return state.timingWindowHolesSelected.size() == 1; }));
+  const QImage ringed = w.settledPlan();
+  EXPECT_FALSE(ringed == before);
+
+  w.controller().setDarkMode(false);  // the plan is drawn again, as it was
+  EXPECT_TRUE(w.window->planView()->grab().toImage() == ringed);
+  EXPECT_TRUE(w.settledPlan() == ringed);
+  w.controller().stop();
+}
+
 }  // namespace
 }  // namespace pelta
