@@ -98,11 +98,10 @@ void QPainterCanvas::usePen(const QColor& colour, double width) {
   painter_.setPen(pen);
 }
 
-void QPainterCanvas::drawLayer(std::string_view key, const std::function<void(Canvas&)>& draw) {
+bool QPainterCanvas::drawLayer(std::string_view key, const std::function<bool(Canvas&)>& draw) {
   QPaintDevice* device = painter_.device();
   if (layers_ == nullptr || device == nullptr || !painter_.worldTransform().isIdentity()) {
-    draw(*this);
-    return;
+    return draw(*this);
   }
   const qreal ratio = device->devicePixelRatioF();
   const QSize pixels(static_cast<int>(std::ceil(device->width() * ratio)),
@@ -111,19 +110,18 @@ void QPainterCanvas::drawLayer(std::string_view key, const std::function<void(Ca
   if (layers_->key_ != key || kept.size() != pixels || kept.devicePixelRatio() != ratio) {
     layers_->key_.clear();
     kept = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (kept.isNull()) {
-      draw(*this);
-      return;
-    }
+    if (kept.isNull()) return draw(*this);
     kept.setDevicePixelRatio(ratio);
     // Drawn as it would be here, with this canvas's circle stamps.
     QPainter painter(&kept);
     painter.setRenderHints(painter_.renderHints());
+    bool whole = false;
     {
       QPainterCanvas layer(painter, stamps_);
-      draw(layer);
+      whole = draw(layer);
     }
     painter.end();
+    if (!whole) return false;  // an unfinished layer is neither kept nor shown
     layers_->key_ = key;
   }
   // The layer starts with a clear of the whole surface: it replaces every pixel.
@@ -132,6 +130,7 @@ void QPainterCanvas::drawLayer(std::string_view key, const std::function<void(Ca
   painter_.setCompositionMode(QPainter::CompositionMode_Source);
   painter_.drawImage(QPointF(0, 0), kept);
   painter_.restore();
+  return true;
 }
 
 void QPainterCanvas::clear(const Colour& background) {

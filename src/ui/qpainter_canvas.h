@@ -86,7 +86,7 @@ class QPainterCanvas : public Canvas {
   void translate(double dx, double dy) override;
   void rotate(double radians) override;
   void restore() override;
-  void drawLayer(std::string_view key, const std::function<void(Canvas&)>& draw) override;
+  bool drawLayer(std::string_view key, const std::function<bool(Canvas&)>& draw) override;
 
   static QColor toQColor(const Colour& colour);
 

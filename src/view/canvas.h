@@ -79,9 +79,11 @@ class Canvas {
   // whole surface. What it draws depends on nothing but `key`, so a canvas may keep the
   // picture and show it again for the same key instead of drawing it anew: the layers
   // under the holes stay the same from one redraw to the next while the view and the
-  // maps do not change. By default it is drawn anew.
-  virtual void drawLayer(std::string_view /*key*/, const std::function<void(Canvas&)>& draw) {
-    draw(*this);
+  // maps do not change. By default it is drawn anew. `draw` returns false when it
+  // stopped before the end: such a layer is not kept, and neither is it shown by a
+  // canvas that keeps layers. Returns what `draw` returned.
+  virtual bool drawLayer(std::string_view /*key*/, const std::function<bool(Canvas&)>& draw) {
+    return draw(*this);
   }
 };
 

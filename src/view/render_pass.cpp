@@ -662,6 +662,7 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   if (stopped()) return cancelledPass();
   const ThemeColours theme = themeColours(scene.dark);
   const ViewState& view = scene.view;
+  // The layers under the holes; false when the checkpoint stopped a map.
   const auto underTheHoles = [&](Canvas& layer) {
     layer.clear(theme.background);
     if (scene.drawings != nullptr) {
@@ -669,27 +670,28 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
                    systemRandomUnit());
     }
     if (scene.display[display8A]) {
-      if (scene.surfaceMaps) {
-        drawDelauanySlopeMap(layer, *scene.surfaceMaps, view, theme.strokeColour);
+      if (scene.surfaceMaps && !drawDelauanySlopeMap(layer, *scene.surfaceMaps, view,
+                                                     theme.strokeColour, options.checkpoint)) {
+        return false;
       }
       drawLegend(layer, theme.strokeColour, view.surfaceHeight);
     }
     if (scene.display[display8B]) {
-      if (scene.surfaceMaps) {
-        drawDelauanyBurdenRelief(layer, *scene.surfaceMaps, view, theme.strokeColour);
+      if (scene.surfaceMaps && !drawDelauanyBurdenRelief(layer, *scene.surfaceMaps, view,
+                                                         theme.strokeColour, options.checkpoint)) {
+        return false;
       }
       drawReliefLegend(layer, theme.strokeColour, view.surfaceHeight);
     }
+    return true;
   };
   // A map of many triangles is worth keeping as a picture while nothing under the
   // holes changes (playback ticks, picks, label options).
-  if (scene.surfaceMaps && scene.surfaceMaps->version != 0 &&
-      (scene.display[display8A] || scene.display[display8B])) {
-    canvas.drawLayer(underLayerKey(scene), underTheHoles);
-  } else {
-    underTheHoles(canvas);
-  }
-  if (stopped()) return cancelledPass();
+  const bool whole = scene.surfaceMaps && scene.surfaceMaps->version != 0 &&
+                             (scene.display[display8A] || scene.display[display8B])
+                         ? canvas.drawLayer(underLayerKey(scene), underTheHoles)
+                         : underTheHoles(canvas);
+  if (!whole || stopped()) return cancelledPass();
   GlyphPainter glyphs(canvas);
   if (scene.display[display8C]) drawDirectionArrows(glyphs, scene, theme);
   if (stopped()) return cancelledPass();

@@ -15,6 +15,7 @@
 #include "view/canvas.h"
 #include "view/display_options.h"
 #include "view/hole_name_set.h"
+#include "view/pass_checkpoint.h"
 #include "view/view_state.h"
 
 namespace pelta {
@@ -77,15 +78,6 @@ struct DrawResult {
   std::string fontSliderCaption;
   std::size_t holesDrawn = 0;  // holes with a mark on the surface
   bool cancelled = false;      // the checkpoint stopped the pass: the surface is unfinished
-};
-
-// Asked between layers and between holes whether a pass goes on. A pass drawn on
-// another thread is stopped by it, and may wait in it while its input is changed.
-class PassCheckpoint {
- public:
-  virtual ~PassCheckpoint() = default;
-  // False to stop the pass there.
-  virtual bool proceed() = 0;
 };
 
 struct DrawOptions {

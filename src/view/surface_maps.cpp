@@ -80,6 +80,13 @@ void drawTriangleText(Canvas& canvas, const PlanPoint& centroid, double value,
                                 labelPixelSize(view.currentFontSize));
 }
 
+// Whether the map goes on at its `k`th triangle: the checkpoint is asked every few
+// hundred, about a millisecond of drawing.
+bool goesOn(PassCheckpoint* checkpoint, std::size_t k) {
+  constexpr std::size_t kCheckEvery = 256;
+  return checkpoint == nullptr || k % kCheckEvery != 0 || checkpoint->proceed();
+}
+
 }  // namespace
 
 void drawTriangleAngleText(Canvas& canvas, const SlopeTriangle& triangle, double dip,
@@ -92,44 +99,54 @@ void drawTriangleBurdenReliefText(Canvas& canvas, const ReliefTriangle& triangle
   drawTriangleText(canvas, calculateTriangleCentroid(triangle), relief, view, colour);
 }
 
-void drawDelauanySlopeMap(Canvas& canvas, const SurfaceMaps& maps, const ViewState& view,
-                          const Colour& strokeColour) {
+bool drawDelauanySlopeMap(Canvas& canvas, const SurfaceMaps& maps, const ViewState& view,
+                          const Colour& strokeColour, PassCheckpoint* checkpoint) {
   const std::vector<SlopeTriangle>& triangles = maps.triangles.resultTriangles;
   const std::vector<std::uint32_t> near = trianglesNearSurface(maps, view);
   Path path;
-  for (const std::uint32_t i : near) {
+  for (std::size_t k = 0; k < near.size(); ++k) {
+    if (!goesOn(checkpoint, k)) return false;
+    const std::uint32_t i = near[k];
     if (!trianglePath(path, triangles[i], view)) continue;
     const double dip = maps.values.dips[i];
     canvas.strokePath(path, slopeOutline(dip, strokeColour), 1);
     canvas.fillPath(path, opaque(slopeBandColour(dip)));
   }
   const int size = labelPixelSize(view.currentFontSize);
-  for (const std::uint32_t i : near) {
+  for (std::size_t k = 0; k < near.size(); ++k) {
+    if (!goesOn(checkpoint, k)) return false;
+    const std::uint32_t i = near[k];
     const double dip = maps.values.dips[i];
     if (labelMayShow(calculateTriangleCentroid(triangles[i]), dip, size, view)) {
       drawTriangleAngleText(canvas, triangles[i], dip, view, strokeColour);
     }
   }
+  return true;
 }
 
-void drawDelauanyBurdenRelief(Canvas& canvas, const SurfaceMaps& maps, const ViewState& view,
-                              const Colour& strokeColour) {
+bool drawDelauanyBurdenRelief(Canvas& canvas, const SurfaceMaps& maps, const ViewState& view,
+                              const Colour& strokeColour, PassCheckpoint* checkpoint) {
   const std::vector<ReliefTriangle>& triangles = maps.triangles.reliefTriangles;
   const std::vector<std::uint32_t> near = trianglesNearSurface(maps, view);
   Path path;
-  for (const std::uint32_t i : near) {
+  for (std::size_t k = 0; k < near.size(); ++k) {
+    if (!goesOn(checkpoint, k)) return false;
+    const std::uint32_t i = near[k];
     const std::optional<double>& relief = maps.values.reliefs[i];
     if (!relief || !trianglePath(path, triangles[i], view)) continue;
     canvas.strokePath(path, strokeColour, 1);
     canvas.fillPath(path, opaque(reliefBandColour(*relief)));
   }
   const int size = labelPixelSize(view.currentFontSize);
-  for (const std::uint32_t i : near) {
+  for (std::size_t k = 0; k < near.size(); ++k) {
+    if (!goesOn(checkpoint, k)) return false;
+    const std::uint32_t i = near[k];
     const std::optional<double>& relief = maps.values.reliefs[i];
     if (relief && labelMayShow(calculateTriangleCentroid(triangles[i]), *relief, size, view)) {
       drawTriangleBurdenReliefText(canvas, triangles[i], *relief, view, strokeColour);
     }
   }
+  return true;
 }
 
 }  // namespace pelta

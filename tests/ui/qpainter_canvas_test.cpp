@@ -295,6 +295,18 @@ SurfaceMaps gridMaps() {
   return maps;
 }
 
+// A 320 by 240 view of the grid's maps, at 6 pixels per metre.
+Scene mapView() {
+  Scene scene;
+  scene.view.surfaceWidth = 320;
+  scene.view.surfaceHeight = 240;
+  scene.view.centroidX = 30;
+  scene.view.centroidY = 22;
+  scene.view.currentScale = 6;
+  scene.view.currentFontSize = 12;
+  return scene;
+}
+
 QImage drawn(const Scene& scene, LayerCache* layers) {
   QImage image = blank(320, 240);
   QPainter painter(&image);
@@ -305,13 +317,7 @@ QImage drawn(const Scene& scene, LayerCache* layers) {
 
 TEST(QPainterCanvas, TheKeptPictureUnderTheHolesShowsTheSamePixels) {
   SurfaceMaps maps = gridMaps();
-  Scene scene;
-  scene.view.surfaceWidth = 320;
-  scene.view.surfaceHeight = 240;
-  scene.view.centroidX = 30;
-  scene.view.centroidY = 22;
-  scene.view.currentScale = 6;
-  scene.view.currentFontSize = 12;
+  Scene scene = mapView();
   scene.display[DisplayOption::display8A] = true;
   scene.display[DisplayOption::display8B] = true;
   scene.surfaceMaps = &maps;
@@ -332,6 +338,37 @@ TEST(QPainterCanvas, TheKeptPictureUnderTheHolesShowsTheSamePixels) {
   EXPECT_TRUE(drawn(scene, &layers) == drawn(scene, nullptr));
   scene.dark = true;
   EXPECT_TRUE(drawn(scene, &layers) == drawn(scene, nullptr));
+}
+
+// A pass stopped inside a map leaves nothing in the kept picture: the next pass with
+// the same key draws the layer whole.
+TEST(QPainterCanvas, AMapStoppedHalfwayIsNotKept) {
+  class StopAt : public PassCheckpoint {
+   public:
+    explicit StopAt(int ask) : ask_(ask) {}
+    bool proceed() override { return ++asked_ < ask_; }
+    int asked() const { return asked_; }
+
+   private:
+    int ask_;
+    int asked_ = 0;
+  };
+  SurfaceMaps maps = gridMaps();
+  ASSERT_GT(maps.triangles.resultTriangles.size(), 256u);
+  Scene scene = mapView();
+  scene.display[DisplayOption::display8A] = true;
+  scene.surfaceMaps = &maps;
+  const QImage fresh = drawn(scene, nullptr);
+
+  // Asked at the start, then at the slope map's first and 257th triangle.
+  LayerCache layers;
+  StopAt stop(3);
+  QImage image = blank(320, 240);
+  QPainter painter(&image);
+  QPainterCanvas canvas(painter, nullptr, &layers);
+  EXPECT_TRUE(drawData(canvas, scene, {.checkpoint = &stop}).cancelled);
+  EXPECT_EQ(stop.asked(), 3);
+  EXPECT_TRUE(drawn(scene, &layers) == fresh);
 }
 
 }  // namespace
