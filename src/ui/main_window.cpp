@@ -772,10 +772,19 @@ void MainWindow::stateChangeEnds() {
   renderWorker_.release();
 }
 
-void MainWindow::askForFrame(std::unique_ptr<PlanScene> scene) {
-  if (frameAsked_ == planGeneration_) return;
-  renderWorker_.start(std::move(scene), planView_->devicePixelRatioF(), planGeneration_);
-  frameAsked_ = planGeneration_;
+void MainWindow::requestFrame(PlanScene::Parts parts) {
+  const AppState& state = controller_->state();
+  const qreal ratio = planView_->devicePixelRatioF();
+  if (frame_.image.isNull()) {
+    // Nothing to show yet: the first frame is drawn at once.
+    const PlanScene plan(state, parts);
+    drawPlanFrame(frame_.image, plan.scene(), ratio, &stamps_, &layers_);
+    frame_.view = state.view;
+    frame_.generation = planGeneration_;
+  } else if (frameAsked_ != planGeneration_) {
+    renderWorker_.start(std::make_unique<PlanScene>(state, parts), ratio, planGeneration_);
+    frameAsked_ = planGeneration_;
+  }
 }
 
 void MainWindow::paintPlan(QPainter& painter, QSize size) {
@@ -797,25 +806,13 @@ void MainWindow::paintPlan(QPainter& painter, QSize size) {
     ++planGeneration_;
   }
   const ViewState& view = state.view;
-  const qreal ratio = planView_->devicePixelRatioF();
   const bool current = !frame_.image.isNull() && frame_.generation == planGeneration_ &&
-                       frame_.image.devicePixelRatio() == ratio;
-  if (frame_.image.isNull()) {
-    // Nothing to show yet: the first frame is drawn at once.
-    const PlanScene plan(state);
-    drawPlanFrame(frame_.image, plan.scene(), ratio, &stamps_, &layers_);
-    frame_.view = view;
-    frame_.generation = planGeneration_;
-  } else if (!current) {
-    askForFrame(std::make_unique<PlanScene>(state));
-  }
+                       frame_.image.devicePixelRatio() == planView_->devicePixelRatioF();
+  if (!current) requestFrame({});
   paintFrame(painter, frame_, view);
   shownCurrent_ = frame_.generation == planGeneration_;
   // A pick answers at once: the frame being drawn will have it in its place.
-  const bool sameView = frame_.view.centroidX == view.centroidX &&
-                        frame_.view.centroidY == view.centroidY &&
-                        frame_.view.currentScale == view.currentScale;
-  if (frame_.generation != planGeneration_ && sameView &&
+  if (frame_.generation != planGeneration_ && showsView(frame_, view) &&
       (state.selectedHole || !state.selectedMultipleHoles.empty())) {
     const PlanScene plan(state);
     QPainterCanvas canvas(painter, &stamps_);
@@ -838,17 +835,7 @@ void MainWindow::paintPlaybackFrame(QPainter& painter, QSize size) {
     // A new plan under the rings, drawn by the worker; the rings wait for it.
     ++planGeneration_;
     waitingRings_ = paint.rings;
-    const PlanScene::Parts parts{.timingHighlights = false,
-                                 .singleSelection = paint.withSelection};
-    if (frame_.image.isNull()) {
-      const PlanScene plan(state, parts);
-      drawPlanFrame(frame_.image, plan.scene(), planView_->devicePixelRatioF(), &stamps_,
-                    &layers_);
-      frame_.view = state.view;
-      frame_.generation = planGeneration_;
-    } else {
-      askForFrame(std::make_unique<PlanScene>(state, parts));
-    }
+    requestFrame({.timingHighlights = false, .singleSelection = paint.withSelection});
   } else if (playbackFrame_.generation != planGeneration_) {
     waitingRings_.insert(waitingRings_.end(), paint.rings.begin(), paint.rings.end());
   } else {

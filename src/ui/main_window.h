@@ -116,8 +116,9 @@ class MainWindow : public QMainWindow, public UiPort {
   void paintPlan(QPainter& painter, QSize size);
   // While the playback runs: its frame, the finished plan with the rings fired so far.
   void paintPlaybackFrame(QPainter& painter, QSize size);
-  // Asks the worker for a frame of `scene` unless it already draws this generation.
-  void askForFrame(std::unique_ptr<PlanScene> scene);
+  // A frame of the plan as it is, with these parts: drawn at once when there is none
+  // yet to show, else asked of the worker unless it already draws this generation.
+  void requestFrame(PlanScene::Parts parts);
   // The height between the top bar and the toggle bar that the plan view may fill.
   int planRoomHeight() const;
   CaptionedSlider* addSlider(class Section* section, SliderControl id);

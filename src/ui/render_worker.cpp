@@ -109,13 +109,17 @@ void RenderWorker::run() {
   }
 }
 
+bool showsView(const PlanFrame& frame, const ViewState& view) {
+  return frame.view.centroidX == view.centroidX && frame.view.centroidY == view.centroidY &&
+         frame.view.currentScale == view.currentScale;
+}
+
 void paintFrame(QPainter& painter, const PlanFrame& frame, const ViewState& view) {
-  const ViewState& from = frame.view;
-  if (from.centroidX == view.centroidX && from.centroidY == view.centroidY &&
-      from.currentScale == view.currentScale) {
+  if (showsView(frame, view)) {
     painter.drawImage(0, 0, frame.image);
     return;
   }
+  const ViewState& from = frame.view;
   // A world point at pixel p of the frame lies at k * p + d in the current view.
   const double k = view.currentScale / from.currentScale;
   const double dx = view.surfaceWidth / 2 - k * from.surfaceWidth / 2 +

@@ -84,6 +84,9 @@ class RenderWorker : public QObject {
   std::thread thread_;
 };
 
+// Whether the frame was drawn for `view`'s centre and scale.
+bool showsView(const PlanFrame& frame, const ViewState& view);
+
 // Paints a frame onto a plan view showing `view`: moved and scaled from the view the
 // frame was drawn for, untouched where the views are the same.
 void paintFrame(QPainter& painter, const PlanFrame& frame, const ViewState& view);

@@ -12,4 +12,9 @@ class PassCheckpoint {
   virtual bool proceed() = 0;
 };
 
+// Whether a pass with this checkpoint, or none, goes on here.
+inline bool goesOn(PassCheckpoint* checkpoint) {
+  return checkpoint == nullptr || checkpoint->proceed();
+}
+
 }  // namespace pelta

@@ -162,7 +162,7 @@ class HolePass {
                               colours::kRed);
   }
 
-  bool proceed() const { return options_.checkpoint == nullptr || options_.checkpoint->proceed(); }
+  bool proceed() const { return goesOn(options_.checkpoint); }
 
   // Decides which holes to draw, in list order; false when the checkpoint stopped it.
   bool sweep() {
@@ -656,9 +656,7 @@ std::string holesDisplayedText(std::size_t count) {
 }
 
 DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options) {
-  const auto stopped = [&options] {
-    return options.checkpoint != nullptr && !options.checkpoint->proceed();
-  };
+  const auto stopped = [&options] { return !goesOn(options.checkpoint); };
   if (stopped()) return cancelledPass();
   const ThemeColours theme = themeColours(scene.dark);
   const ViewState& view = scene.view;

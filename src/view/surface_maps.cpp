@@ -82,9 +82,9 @@ void drawTriangleText(Canvas& canvas, const PlanPoint& centroid, double value,
 
 // Whether the map goes on at its `k`th triangle: the checkpoint is asked every few
 // hundred, about a millisecond of drawing.
-bool goesOn(PassCheckpoint* checkpoint, std::size_t k) {
+bool goesOnAt(PassCheckpoint* checkpoint, std::size_t k) {
   constexpr std::size_t kCheckEvery = 256;
-  return checkpoint == nullptr || k % kCheckEvery != 0 || checkpoint->proceed();
+  return k % kCheckEvery != 0 || goesOn(checkpoint);
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ bool drawDelauanySlopeMap(Canvas& canvas, const SurfaceMaps& maps, const ViewSta
   const std::vector<std::uint32_t> near = trianglesNearSurface(maps, view);
   Path path;
   for (std::size_t k = 0; k < near.size(); ++k) {
-    if (!goesOn(checkpoint, k)) return false;
+    if (!goesOnAt(checkpoint, k)) return false;
     const std::uint32_t i = near[k];
     if (!trianglePath(path, triangles[i], view)) continue;
     const double dip = maps.values.dips[i];
@@ -114,7 +114,7 @@ bool drawDelauanySlopeMap(Canvas& canvas, const SurfaceMaps& maps, const ViewSta
   }
   const int size = labelPixelSize(view.currentFontSize);
   for (std::size_t k = 0; k < near.size(); ++k) {
-    if (!goesOn(checkpoint, k)) return false;
+    if (!goesOnAt(checkpoint, k)) return false;
     const std::uint32_t i = near[k];
     const double dip = maps.values.dips[i];
     if (labelMayShow(calculateTriangleCentroid(triangles[i]), dip, size, view)) {
@@ -130,7 +130,7 @@ bool drawDelauanyBurdenRelief(Canvas& canvas, const SurfaceMaps& maps, const Vie
   const std::vector<std::uint32_t> near = trianglesNearSurface(maps, view);
   Path path;
   for (std::size_t k = 0; k < near.size(); ++k) {
-    if (!goesOn(checkpoint, k)) return false;
+    if (!goesOnAt(checkpoint, k)) return false;
     const std::uint32_t i = near[k];
     const std::optional<double>& relief = maps.values.reliefs[i];
     if (!relief || !trianglePath(path, triangles[i], view)) continue;
@@ -139,7 +139,7 @@ bool drawDelauanyBurdenRelief(Canvas& canvas, const SurfaceMaps& maps, const Vie
   }
   const int size = labelPixelSize(view.currentFontSize);
   for (std::size_t k = 0; k < near.size(); ++k) {
-    if (!goesOn(checkpoint, k)) return false;
+    if (!goesOnAt(checkpoint, k)) return false;
     const std::uint32_t i = near[k];
     const std::optional<double>& relief = maps.values.reliefs[i];
     if (relief && labelMayShow(calculateTriangleCentroid(triangles[i]), *relief, size, view)) {
