@@ -163,6 +163,14 @@ TEST(RenderWorker, EditsWhileFramesAreDrawnLeaveTheLastStateShown) {
 // A drag of fifty pointer moves over a large design: the window's thread answers
 // every move at once, the frame moved, while the worker draws. 50,000 holes keep the
 // test steady on two slow shared cores; the benchmark measures 250,000.
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers slow every step several times over; a block by a whole pass on the
+// window's thread would still take far longer than this.
+constexpr qint64 kLongestBlock = 150;
+#else
+constexpr qint64 kLongestBlock = 50;
+#endif
+
 TEST(RenderWorker, ADragOfFiftyMovesNeverBlocksTheWindowForMoreThan50ms) {
   Window w;
   QWidget* view = w.window->planView();
@@ -195,7 +203,8 @@ TEST(RenderWorker, ADragOfFiftyMovesNeverBlocksTheWindowForMoreThan50ms) {
   QTest::qWait(10);
   watchdog.stop();
 
-  EXPECT_LE(worst, 50) << "the longest time the window's thread did not get to its timer";
+  EXPECT_LE(worst, kLongestBlock)
+      << "the longest time the window's thread did not get to its timer";
   EXPECT_NEAR(w.controller().state().view.centroidX, before.centroidX - 200 / before.currentScale,
               1e-6);
   EXPECT_TRUE(w.settled() == drawnDirectly(w.controller().state()));
