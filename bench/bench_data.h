@@ -5,11 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/app_state.h"
 #include "app/ui_port.h"
 #include "model/blast_hole.h"
 #include "view/view_state.h"
 
 namespace pelta::bench {
+
+// A benchmark sets its design up directly, outside the commands.
+inline HoleStore& holesOf(AppState& state) { return DesignAccess::design(state).points; }
 
 // Starts a QGuiApplication on the offscreen platform, once, for fonts and images.
 void ensureApplication();

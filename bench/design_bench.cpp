@@ -48,8 +48,8 @@ void BM_AddPattern_500x500_TimedAndDrawn(benchmark::State& state) {
       state.ResumeTiming();
 
       controller->deliverClick(530, 396);
-      AppState& app = controller->state();
-      app.points.writeHoleTimes([](HoleList& points) { calculateTimes(points, nullptr); });
+      AppState& app = controller->toolContext().state();
+      holesOf(app).writeHoleTimes([](HoleList& points) { calculateTimes(points, nullptr); });
       QPainter painter(&image);
       QPainterCanvas canvas(painter, &stamps);
       const PlanScene plan(app);

@@ -107,7 +107,7 @@ void BM_SaveHolesToStore(benchmark::State& state) {
   DesignStore design(store, ui);
   design.startSaving();
   AppState app;
-  app.points.appendAll(holes());
+  holesOf(app).appendAll(holes());
   for (auto _ : state) {
     design.saveHolesToStore(app);
   }

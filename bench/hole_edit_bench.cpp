@@ -28,15 +28,23 @@ class QuietUi final : public UiPort {
   void requestRedraw() override {}
 };
 
-// The slider's own work only: the time refresh and the redraw are measured elsewhere.
+// The slider's own work only: its command carried out on the design, without the
+// history, the time refresh and the redraw, which are measured elsewhere.
 class QuietHost final : public ToolHost {
  public:
+  explicit QuietHost(AppState& app) : app_(app) {}
   void refresh(bool /*evenWhenEmpty*/) override {}
   void redraw() override {}
   void setModeSwitch(ModeSwitch /*id*/, bool /*on*/) override {}
   std::chrono::system_clock::time_point now() override { return {}; }
   void resetZoom() override {}
-  void refreshPoints() override {}
+  CommandOutcome execute(const Command& command) override {
+    CommandRun run = runCommand(DesignAccess::design(app_), app_, command);
+    return {std::move(run.refused), std::move(run.label), true, std::nullopt};
+  }
+
+ private:
+  AppState& app_;
 };
 
 void BM_Baseline_VectorLengthEdit(benchmark::State& state) {
@@ -69,13 +77,13 @@ BENCHMARK(BM_Baseline_VectorLengthEdit)
 // fro by a metre about where the pick put it.
 void slideSelection(benchmark::State& state, HoleSlider slider) {
   AppState app;
-  app.points = HoleStore(quarterMillionHoles());
+  holesOf(app).rebuild(quarterMillionHoles());
   for (const std::size_t i :
        spreadPositions(app.points.size(), static_cast<std::size_t>(state.range(0)))) {
     app.selectedMultipleHoles.push_back(app.points.handleAt(i));
   }
   QuietUi ui;
-  QuietHost host;
+  QuietHost host(app);
   loadHoleSlidersFromSelection(app, ui);
   const double picked = app.holeSliders[static_cast<std::size_t>(slider)].value;
   bool forth = false;

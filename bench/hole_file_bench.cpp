@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/contours.h"
+#include "app/controller.h"
 #include "app/file_loading.h"
 #include "bench_data.h"
 #include "formats/hole_csv.h"
@@ -92,13 +93,15 @@ void BM_LoadHoleFile(benchmark::State& state) {
   std::size_t timeRuns = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto loaded = std::make_unique<AppState>();
+    MemoryKeyValueStore store;
+    auto controller = std::make_unique<Controller>(ui, store);
     state.ResumeTiming();
-    handleFileUpload(*loaded, ui, "shot.csv", text);
-    timeRuns += loaded->stages.computations().firingTimes;
-    benchmark::DoNotOptimize(loaded->contourLinesArray.data());
+    controller->chooseFile("shot.csv", text);
+    const AppState& loaded = controller->state();
+    timeRuns += loaded.stages.computations().firingTimes;
+    benchmark::DoNotOptimize(loaded.contourLinesArray.data());
     state.PauseTiming();
-    loaded.reset();
+    controller.reset();
     state.ResumeTiming();
   }
   state.counters["firingTimeRuns"] =

@@ -51,9 +51,9 @@ struct Firing {
       holes[i].fromHoleID = combinedHoleID(holes[i]);
       holes[i].timingDelayMilliseconds = static_cast<std::int64_t>(i) / kHolesPerMillisecond;
     }
-    state.points.rebuild(std::move(holes));
+    holesOf(state).rebuild(std::move(holes));
     state.holeTimes =
-        state.points.writeHoleTimes([](HoleList& list) { return calculateTimes(list, nullptr); });
+        holesOf(state).writeHoleTimes([](HoleList& list) { return calculateTimes(list, nullptr); });
     const BlastHole& middle = state.points[400 * 250 + 125];
     state.view.surfaceWidth = kWidth;
     state.view.surfaceHeight = kHeight;

@@ -58,7 +58,7 @@ Blast& blast(int rows, int holesPerRow, int delay) {
     b = std::make_unique<Blast>();
     HoleList points;
     readHoleCSV(makeChainedPattern(rows, holesPerRow, delay), "", points);
-    b->state.points.appendAll(std::move(points));
+    holesOf(b->state).appendAll(std::move(points));
     for (const BlastHole& hole : b->state.points) {
       b->collars.push_back({hole.startXLocation, hole.startYLocation});
     }
@@ -74,7 +74,7 @@ void BM_TimeRefresh(benchmark::State& state, int rows, int holesPerRow, int dela
   std::int64_t startDelay = 0;
   for (auto _ : state) {
     startDelay ^= 1;
-    b.state.points.modify(0, [&](BlastHole& h) { h.timingDelayMilliseconds = startDelay; });
+    holesOf(b.state).modify(0, [&](BlastHole& h) { h.timingDelayMilliseconds = startDelay; });
     const std::optional<std::string> failure = recalculateContours(b.state, ui);
     benchmark::DoNotOptimize(failure);
   }

@@ -265,7 +265,7 @@ AppState& quarterMillionState() {
   static AppState state = [] {
     const QuarterMillion& data = quarterMillion();
     AppState s;
-    s.points.appendAll(data.points);
+    holesOf(s).appendAll(data.points);
     QuietUi ui;
     recalculateContours(s, ui);
     s.view = data.view;

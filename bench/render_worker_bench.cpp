@@ -38,7 +38,7 @@ struct Overview {
     readHoleCSV(makeFourteenColumnFile(1000, 250), "", points);
     calculateTimes(points, nullptr);
     state.view = viewFitting(points, kWidth, kHeight);
-    state.points = HoleStore(std::move(points));
+    holesOf(state).rebuild(std::move(points));
     state.display[DisplayOption::display1] = true;
     state.display[DisplayOption::display5A] = true;
   }

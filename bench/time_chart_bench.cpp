@@ -44,9 +44,9 @@ struct ThreeSeconds {
     std::int64_t latest = 0;
     for (const BlastHole& hole : holes) latest = std::max(latest, hole.holeTime.value_or(0));
     holes[124].timingDelayMilliseconds += 3000 - latest;
-    state.points.rebuild(std::move(holes));
+    holesOf(state).rebuild(std::move(holes));
     state.holeTimes =
-        state.points.writeHoleTimes([](HoleList& list) { return calculateTimes(list, nullptr); });
+        holesOf(state).writeHoleTimes([](HoleList& list) { return calculateTimes(list, nullptr); });
     state.settings.timeRange = 1;
 
     ViewState& view = state.view;

@@ -13,6 +13,7 @@
 #include "design/hole_sliders.h"
 #include "drawing/drawing_tools.h"
 #include "model/blast_hole.h"
+#include "model/design.h"
 #include "model/drawing_store.h"
 #include "model/hole_store.h"
 #include "timing/firing_times.h"
@@ -129,18 +130,9 @@ struct PlaybackState {
   std::uint64_t selectionReplacements = 0;
 };
 
-// Everything the program knows during a run. It lives in the controller; nothing is
-// reset between files.
-struct AppState {
-  HoleStore points;
-  // The five drawing stores, and what the drawing tools remember between clicks.
-  DrawingStores drawings;
-  DrawingToolState drawingTools;
-  // The "Drawing Tools" panel's fields as typed, read at each click of a drawing tool.
-  DrawingFieldTexts drawingFields;
-  ViewState view;
-  // The name offered by the blast-name prompt; after each hole file, the name used for it.
-  std::string blastNameValue{kInitialBlastName};
+// The results the time refresh computes from the design. Only its stages write them;
+// undo and redo do not cover them, the refresh that follows every change does.
+struct DerivedResults {
   // The latest firing time result; empty until the first time refresh.
   std::optional<HoleTimes> holeTimes;
   // Time contours and first-movement arrows of the last time refresh.
@@ -149,6 +141,20 @@ struct AppState {
   // The stages of the time refresh, which alone write the three results above, and the
   // slope and relief maps and chart windows made from the current holes and times.
   RefreshStages stages;
+  // The time chart as last built, with its selection; none before the first one.
+  std::optional<TimeChart> timeChart;
+};
+
+// The session: the view, the picks, the modes and the panels' settings. Undo and redo
+// leave them alone, but for picks of holes or drawing vertices that are gone.
+struct SessionState {
+  // What the drawing tools remember between clicks.
+  DrawingToolState drawingTools;
+  // The "Drawing Tools" panel's fields as typed, read at each click of a drawing tool.
+  DrawingFieldTexts drawingFields;
+  ViewState view;
+  // The name offered by the blast-name prompt; after each hole file, the name used for it.
+  std::string blastNameValue{kInitialBlastName};
 
   // Picks.
   HoleRef selectedHole;
@@ -162,8 +168,6 @@ struct AppState {
   // something there: a hole's collar, a pattern's start, a drawing vertex.
   std::optional<PlanPoint> worldPosition;
 
-  // The time chart as last built, with its selection; none before the first one.
-  std::optional<TimeChart> timeChart;
   // The width of the right panel the chart is fitted to: 350 pixels until the panel is
   // first opened, 315 from then on, the dragged width while it is resized.
   int rightPanelReferenceWidth = 350;
@@ -191,6 +195,35 @@ struct AppState {
 
   bool isOn(ModeSwitch s) const { return switchOn[static_cast<std::size_t>(s)]; }
   bool isShown(DisplayOption d) const { return display[d]; }
+};
+
+// Everything the program knows during a run. It lives in the controller; nothing is
+// reset between files. The design can be read by all, and is changed only through
+// DesignAccess: by the commands the controller carries out (which record what they
+// change, so that it can be undone), by the time refresh writing firing times into
+// the records, and by the start-up restore.
+class AppState : public DerivedResults, public SessionState {
+ private:
+  friend class DesignAccess;
+  Design design_;
+
+ public:
+  AppState() = default;
+  AppState(const AppState& other)
+      : DerivedResults(other), SessionState(other), design_(other.design_) {}
+  AppState& operator=(const AppState&) = delete;
+  ~AppState() = default;
+
+  const Design& design() const { return design_; }
+  // The hole list and the five drawing stores, to read.
+  const HoleStore& points = design_.points;
+  const DrawingStores& drawings = design_.drawings;
+};
+
+// The door to change the design. Every use is one of the few the state names above.
+class DesignAccess {
+ public:
+  static Design& design(AppState& state) { return state.design_; }
 };
 
 }  // namespace pelta

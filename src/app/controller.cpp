@@ -10,6 +10,7 @@
 #include "app/hole_design_tools.h"
 #include "app/hole_edit_tools.h"
 #include "app/iredes_export.h"
+#include "app/plan_scene.h"
 #include "app/time_refresh.h"
 #include "app/time_window_chart.h"
 #include "app/tool_context.h"
@@ -60,11 +61,23 @@ class ControllerToolHost final : public ToolHost {
   void setModeSwitch(ModeSwitch id, bool on) override { controller_.setModeSwitch(id, on); }
   std::chrono::system_clock::time_point now() override { return controller_.now(); }
   void resetZoom() override { controller_.resetZoom(); }
-  void refreshPoints() override { pelta::refreshPoints(controller_); }
+  CommandOutcome execute(const Command& command) override { return controller_.execute(command); }
 
  private:
   Controller& controller_;
 };
+
+// What of the hole list the time refresh reads: a change of anything else (a
+// diameter, a type, a measurement) leaves its results as they are.
+struct RefreshInputs {
+  std::uint64_t timing;
+  std::uint64_t collars;
+  bool operator==(const RefreshInputs&) const = default;
+};
+
+RefreshInputs refreshInputsOf(const HoleStore& points) {
+  return {points.timingRevision(), points.collarRevision()};
+}
 
 constexpr int kPressMilliseconds = 200;
 constexpr int kOpenRightPanelWidth = 315;
@@ -139,6 +152,145 @@ Controller::Controller(UiPort& ui, KeyValueStore& store, Clock clock)
 
 ToolContext Controller::toolContext() { return ToolContext(state_, ui_, store_, *toolHost_); }
 
+Controller::StateChange::StateChange(Controller& controller) : controller_(controller) {
+  ++controller_.changeDepth_;
+  controller_.ui_.stateChangeBegins();
+}
+
+Controller::StateChange::~StateChange() {
+  if (--controller_.changeDepth_ == 0) controller_.prepareScene();
+  controller_.ui_.stateChangeEnds();
+}
+
+void Controller::prepareScene() {
+  try {
+    pelta::prepareScene(state_);
+  } catch (const std::exception& e) {
+    // The maps stay as they were; the pass draws what it has.
+    ui_.writeDiagnostic(std::string("Error in the slope and relief maps: ") + e.what());
+  }
+}
+
+CommandOutcome Controller::execute(const Command& command) {
+  const StateChange changing(*this);
+  if (!std::holds_alternative<SlideCommand>(command)) endGesture();
+  Design& design = DesignAccess::design(state_);
+  const RefreshInputs refreshBefore = refreshInputsOf(design.points);
+  const DesignRevisions before = revisionsOf(design);
+  ChangeJournal journal;
+  CommandRun run;
+  {
+    const DesignRecording recording(design, journal);
+    run = runCommand(design, state_, command);
+  }
+  CommandOutcome outcome{run.refused, run.label, false, std::nullopt};
+  if (run.refused) {
+    revertChanges(design, journal.take());
+    return outcome;
+  }
+  const bool readBack = readsBackHoles(command);
+  if (readBack) {
+    const DesignRecording recording(design, journal);
+    refreshPoints(state_, designStore_, ui_);
+  }
+  outcome.changed = !journal.empty();
+  if (gesture_) {
+    if (gesture_->label.empty()) gesture_->label = run.label;
+    gesture_->journal.append(journal.take());
+  } else {
+    history_.push(design, before, run.label, journal.take());
+  }
+  // The time refresh follows a change of what it reads: the ties, delays and keys, and
+  // the collars. A read-back refreshes as the list it read back.
+  const bool refreshed = refreshInputsOf(design.points) != refreshBefore;
+  if (refreshed || (readBack && !state_.points.empty())) {
+    if (refreshAtEnd_ > 0) {
+      refreshPending_ = true;
+    } else {
+      outcome.refreshFailure = recalculateContours(state_, ui_);
+    }
+  }
+  // The plan is redrawn, but for a read-back of an empty list, and a refresh that
+  // failed (the user is told, and the plan stays as it was).
+  if (!outcome.refreshFailure && (!readBack || outcome.changed || !state_.points.empty())) {
+    redraw();
+  }
+  showUndoState();
+  return outcome;
+}
+
+Controller::RefreshAtEnd::RefreshAtEnd(Controller& controller) : controller_(controller) {
+  ++controller_.refreshAtEnd_;
+}
+
+Controller::RefreshAtEnd::~RefreshAtEnd() {
+  if (--controller_.refreshAtEnd_ > 0 || !controller_.refreshPending_) return;
+  controller_.refreshPending_ = false;
+  const StateChange changing(controller_);
+  recalculateContours(controller_.state_, controller_.ui_);
+}
+
+void Controller::holeSliderPressed() {
+  const StateChange changing(*this);
+  endGesture();
+  gesture_.emplace();
+  gesture_->before = revisionsOf(state_.design());
+}
+
+void Controller::holeSliderReleased() {
+  const StateChange changing(*this);
+  endGesture();
+}
+
+void Controller::endGesture() {
+  if (!gesture_) return;
+  Gesture gesture = std::move(*gesture_);
+  gesture_.reset();
+  if (gesture.journal.empty()) return;
+  history_.push(state_.design(), gesture.before, std::move(gesture.label), gesture.journal.take());
+  showUndoState();
+}
+
+std::optional<std::string> Controller::undo() { return stepHistory(true); }
+
+std::optional<std::string> Controller::redo() { return stepHistory(false); }
+
+std::optional<std::string> Controller::stepHistory(bool back) {
+  const StateChange changing(*this);
+  endGesture();
+  Design& design = DesignAccess::design(state_);
+  const RefreshInputs refreshBefore = refreshInputsOf(design.points);
+  const std::optional<std::string> label = back ? history_.undo(design) : history_.redo(design);
+  if (label) {
+    dropGonePicks();
+    if (refreshInputsOf(design.points) != refreshBefore) recalculateContours(state_, ui_);
+    designStore_.saveDesignIfChanged(state_);
+    redraw();
+  }
+  showUndoState();
+  return label;
+}
+
+void Controller::dropGonePicks() {
+  const HoleStore& points = state_.points;
+  for (HoleRef* pick : {&state_.selectedHole, &state_.firstSelectedHole, &state_.secondSelectedHole,
+                        &state_.fromHoleStore, &state_.clickedHole}) {
+    if (*pick && !points.contains(**pick)) pick->reset();
+  }
+  const auto gone = [&points](HoleHandle hole) { return !points.contains(hole); };
+  std::erase_if(state_.selectedMultipleHoles, gone);
+  if (std::any_of(state_.timingWindowHolesSelected.begin(), state_.timingWindowHolesSelected.end(),
+                  gone)) {
+    std::vector<HoleHandle> kept = state_.timingWindowHolesSelected.holes();
+    std::erase_if(kept, gone);
+    state_.timingWindowHolesSelected = std::move(kept);
+  }
+  std::optional<DrawingVertexRef>& vertex = state_.drawingTools.selectedPoint;
+  if (vertex && state_.drawings.find(*vertex) == nullptr) vertex.reset();
+}
+
+void Controller::showUndoState() { ui_.showUndoState(history_.undoLabel(), history_.redoLabel()); }
+
 void Controller::sizeSurface(int contentWidth, int contentHeight, int planRoomHeight) {
   setSurfaceSize(
       state_.view, contentWidth, contentHeight,
@@ -146,7 +298,7 @@ void Controller::sizeSurface(int contentWidth, int contentHeight, int planRoomHe
 }
 
 void Controller::startUp(int contentWidth, int contentHeight, int planRoomHeight) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   sizeSurface(contentWidth, contentHeight, planRoomHeight);
   state_.darkMode = store_.get("darkMode") == std::optional<std::string>("true");
   ui_.applyTheme(state_.darkMode);
@@ -160,7 +312,7 @@ void Controller::startUp(int contentWidth, int contentHeight, int planRoomHeight
 }
 
 void Controller::resize(int contentWidth, int contentHeight, int planRoomHeight) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   sizeSurface(contentWidth, contentHeight, planRoomHeight);
   timeChart(state_, ui_, ChartWidth::Standard, ChartFailure::Quiet);
   // Each event puts the save off again: it runs once the size has settled.
@@ -169,7 +321,7 @@ void Controller::resize(int contentWidth, int contentHeight, int planRoomHeight)
 }
 
 void Controller::shutDown() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   ui_.stopTimer(TimerKind::ResizeSave);
   designStore_.saveDesignToStore(state_);
 }
@@ -182,7 +334,7 @@ void Controller::showModeSwitches(const std::array<bool, kModeSwitchCount>& befo
 }
 
 void Controller::setModeSwitch(ModeSwitch id, bool on) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   const auto switchesBefore = state_.switchOn;
   const auto displayBefore = state_.display;
   const ModeChange change = pelta::setModeSwitch(state_, id, on);
@@ -200,7 +352,7 @@ void Controller::setModeSwitch(ModeSwitch id, bool on) {
 }
 
 void Controller::setDisplayOption(DisplayOption id, bool on) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   state_.display[id] = on;
   switch (id) {
     case DisplayOption::display8:
@@ -222,7 +374,7 @@ void Controller::setDisplayOption(DisplayOption id, bool on) {
 }
 
 void Controller::moveSlider(SliderControl id, double value) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   const SliderSpec& slider = sliderSpec(id);
   value = snapToSlider(slider, value);
   ui_.setCaption(slider.control, sliderCaption(id, value));
@@ -268,39 +420,39 @@ void Controller::moveSlider(SliderControl id, double value) {
 }
 
 void Controller::moveHoleSlider(HoleSlider id, double value, bool whateverMode) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   ControllerToolHost host(*this);
   pelta::moveHoleSlider(state_, ui_, host, id, value,
                         whateverMode || holeSliderActs(state_.modes, id));
 }
 
 void Controller::setDelayText(std::string text) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   state_.settings.delay = std::move(text);
 }
 
 void Controller::setConnectorColour(std::string colour) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   state_.settings.connectorColour = std::move(colour);
 }
 
 void Controller::setRenumberHoles(bool on) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   state_.settings.isRenumberingHoles = on;
 }
 
 void Controller::setRenumberStartText(std::string text) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   state_.settings.deleteRenumberStart = std::move(text);
 }
 
 void Controller::setDrawingField(DrawingField id, std::string text) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   drawingFieldText(state_.drawingFields, id) = std::move(text);
 }
 
 void Controller::pressButton(ButtonControl id) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   const auto now = clock_();
   switch (id) {
     case ButtonControl::zoomInButton:
@@ -375,18 +527,17 @@ void Controller::pressButton(ButtonControl id) {
 }
 
 void Controller::pressDrawingRemovalButton(ButtonControl id) {
-  // Nothing happens without a removal mode on and a vertex picked.
-  const std::optional<DrawingKind> kind = removalKind(state_.modes);
-  if (!kind || !state_.drawingTools.selectedPoint) return;
   const DrawingRemoval removal = id == ButtonControl::deletePointButton    ? DrawingRemoval::Point
                                  : id == ButtonControl::deleteObjectButton ? DrawingRemoval::Object
                                                                            : DrawingRemoval::All;
-  deleteSelectedDrawing(state_, removal);
-  redraw();
+  // Nothing happens without a removal mode on and a vertex picked.
+  if (const std::optional<Command> command = drawingRemovalCommand(state_, removal)) {
+    execute(*command);
+  }
 }
 
 void Controller::setDarkMode(bool dark) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   state_.darkMode = dark;
   writeUserStore(store_, ui_, "darkMode", dark ? "true" : "false", StoredData::Settings);
   ui_.applyTheme(dark);
@@ -395,15 +546,16 @@ void Controller::setDarkMode(bool dark) {
 }
 
 LoadOutcome Controller::chooseFile(std::string_view name, std::string_view bytes) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   rememberView();
-  const LoadOutcome outcome = handleFileUpload(state_, ui_, name, bytes);
+  ToolContext tool = toolContext();
+  const LoadOutcome outcome = handleFileUpload(tool, name, bytes);
   if (outcome == LoadOutcome::Loaded) writeFontSizeBack();
   return outcome;
 }
 
 void Controller::mousePress(double x, double y) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   pressedOverPlanView_ = isMouseInside(state_.view, x, y);
   if (!pressedOverPlanView_) return;
   lastMouseX_ = x;
@@ -412,7 +564,7 @@ void Controller::mousePress(double x, double y) {
 }
 
 void Controller::timerFired(TimerKind kind) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   switch (kind) {
     case TimerKind::Press:
       rememberView();
@@ -431,7 +583,7 @@ void Controller::timerFired(TimerKind kind) {
 }
 
 void Controller::mouseMove(double x, double y) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   if (!state_.modes.isDragging || !isMouseInside(state_.view, x, y)) return;
   const double dx = x - lastMouseX_;
   const double dy = y - lastMouseY_;
@@ -443,7 +595,7 @@ void Controller::mouseMove(double x, double y) {
 }
 
 void Controller::mouseRelease(double x, double y) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   state_.modes.isDragging = false;
   ui_.stopTimer(TimerKind::Press);
   const bool wasPressed = pressedOverPlanView_;
@@ -459,7 +611,7 @@ void Controller::mouseRelease(double x, double y) {
 }
 
 void Controller::wheel(double verticalDelta, double x, double y) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   if (!isMouseInside(state_.view, x, y)) return;
   rememberView(ViewChange::Wheel);
   ViewState& v = state_.view;
@@ -475,7 +627,7 @@ void Controller::wheel(double verticalDelta, double x, double y) {
 }
 
 void Controller::touchStart(std::span<const SurfacePoint> touches) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   rememberView();
   touchStartTime_ = clock_();
   ui_.startTimer(TimerKind::Touch, kPressMilliseconds);
@@ -493,7 +645,7 @@ void Controller::touchStart(std::span<const SurfacePoint> touches) {
 }
 
 void Controller::touchMove(std::span<const SurfacePoint> touches) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   ViewState& v = state_.view;
   if (touches.size() != 1) singleFingerTap_ = false;
   if (touches.size() == 1 &&
@@ -521,7 +673,7 @@ void Controller::touchMove(std::span<const SurfacePoint> touches) {
 }
 
 void Controller::touchEnd(std::span<const SurfacePoint> remaining) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   ui_.stopTimer(TimerKind::Touch);
   isTouchDragging_ = false;
   const bool shortTouch = clock_() - touchStartTime_ <= kShortTouch;
@@ -543,7 +695,7 @@ void Controller::touchEnd(std::span<const SurfacePoint> remaining) {
 }
 
 std::vector<ModeSwitch> Controller::deliverClick(double x, double y) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   ToolContext tool(state_, ui_, store_, *toolHost_, {x, y});
   // A tool may turn modes on or off; the click goes to those on when it arrived.
   const std::vector<ModeSwitch> active = state_.activationOrder;
@@ -558,7 +710,7 @@ std::vector<ModeSwitch> Controller::deliverClick(double x, double y) {
 }
 
 void Controller::refresh(bool evenWhenEmpty) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   if (state_.points.empty() && !evenWhenEmpty) return;
   recalculateContours(state_, ui_);
 }
@@ -585,7 +737,7 @@ void Controller::rememberView(ViewChange change) {
 }
 
 void Controller::goBack() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   if (viewHistory_.empty()) return;
   const ViewState previous = viewHistory_.back();
   viewHistory_.pop_back();
@@ -609,7 +761,7 @@ bool Controller::saveOrRefuse(const std::variant<DialogError, ExportFile>& outco
 }
 
 void Controller::saveAQMPopup() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   std::optional<AQMExportFields> shown =
       aqmExportDefaults(state_.points, store_.get(kAQMSettingsKey));
   if (!shown) return;  // no holes: the dialog does not open
@@ -625,7 +777,7 @@ void Controller::saveAQMPopup() {
 }
 
 void Controller::saveIREDESPopup() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   std::optional<IREDESExportFields> shown = iredesExportDefaults(state_.points);
   if (!shown) return;
   const HoleSorter sortByID = [this](const HoleList& points) { return ui_.sortHolesByID(points); };
@@ -637,36 +789,36 @@ void Controller::saveIREDESPopup() {
 }
 
 void Controller::rightPanelOpened() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   // Once opened, the panel is fitted to its open width.
   state_.rightPanelReferenceWidth = kOpenRightPanelWidth;
   timeChart(state_, ui_, ChartWidth::Panel);
 }
 
 void Controller::rightPanelResized(int width) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   fitTimeChart(state_, ui_, width);
 }
 
 void Controller::sectionOpened() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   timeChart(state_, ui_);
 }
 
 void Controller::timeChartClicked(std::optional<std::size_t> bar) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   clickTimeChartBar(state_, ui_, bar);
   redraw();
 }
 
 void Controller::timeChartBoxSelected(std::span<const std::size_t> bars) {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   selectTimeChartBars(state_, ui_, bars);
   redraw();
 }
 
 void Controller::timeChartCleared() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   clearTimeChartSelection(state_, ui_);
   redraw();
 }
@@ -676,39 +828,39 @@ std::string Controller::timeChartHoverText(std::size_t bar) const {
 }
 
 void Controller::play() {
-  const StateChange changing(ui_);
-  refreshPoints(*this);
+  const StateChange changing(*this);
+  execute(ReadBackCommand{});
   startPlayback(state_, ui_);
 }
 
 void Controller::stop() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   stopPlayback(state_, ui_);
 }
 
 void Controller::zoomIn() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   rememberView();
   pelta::zoomIn(state_.view);
   redraw();
 }
 
 void Controller::zoomOut() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   rememberView();
   pelta::zoomOut(state_.view);
   redraw();
 }
 
 void Controller::resetZoom() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   rememberView();
   pelta::resetZoom(state_.view, state_.points, state_.drawings);
   redraw();
 }
 
 void Controller::fitToView() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   ViewState fitted = state_.view;
   if (!pelta::fitToView(fitted, state_.points, state_.drawings)) return;
   rememberView();
@@ -717,7 +869,7 @@ void Controller::fitToView() {
 }
 
 void Controller::updateCentroids() {
-  const StateChange changing(ui_);
+  const StateChange changing(*this);
   pelta::updateCentroids(state_.view, state_.points, state_.drawings);
 }
 

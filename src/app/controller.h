@@ -106,13 +106,42 @@ class Controller {
 
   Controller(UiPort& ui, KeyValueStore& store, Clock clock = &std::chrono::system_clock::now);
 
-  AppState& state() { return state_; }
+  // The state, to read. The design changes only through execute, undo and redo; the
+  // session through the entries below, or a tool's context (toolContext).
   const AppState& state() const { return state_; }
   UiPort& ui() { return ui_; }
   std::chrono::system_clock::time_point now() const { return clock_(); }
   // The tools' view of the program for an action that comes without a click: a
   // button, a dialog, an edit of an edit list.
   ToolContext toolContext();
+
+  // Carries out a command: its changes are recorded as one step of the history (or of
+  // the slider gesture in progress), the hole list is saved and read back where the
+  // command asks for it, the time refresh runs once when the holes changed, and the
+  // plan is redrawn. A refused command changes nothing.
+  CommandOutcome execute(const Command& command);
+  // Undoes or redoes the last step, with the refresh, the save of what changed and the
+  // redraw that follow any edit; picks of holes or vertices that are gone are dropped.
+  // Returns the step's label, or nothing when there was none to undo or redo.
+  std::optional<std::string> undo();
+  std::optional<std::string> redo();
+  const DesignHistory& history() const { return history_; }
+  // A hole slider pressed and released: every move between is one step.
+  void holeSliderPressed();
+  void holeSliderReleased();
+
+  // While one lives, commands leave the time refresh for the end: files read one after
+  // another (the batch command's inputs) are timed once, after the last.
+  class RefreshAtEnd {
+   public:
+    explicit RefreshAtEnd(Controller& controller);
+    ~RefreshAtEnd();
+    RefreshAtEnd(const RefreshAtEnd&) = delete;
+    RefreshAtEnd& operator=(const RefreshAtEnd&) = delete;
+
+   private:
+    Controller& controller_;
+  };
   // The user's store, for the dialogs' settings (app/dialog_settings.h).
   KeyValueStore& store() { return store_; }
   // The design's saves and restore (app/design_store.h).
@@ -201,17 +230,29 @@ class Controller {
 
  private:
   // Held by every entry that may change what a render pass reads, so that a plan
-  // view drawing on another thread is told before and after (entries nest).
+  // view drawing on another thread is told before and after (entries nest). As the
+  // outermost entry ends, what the next pass will read is made ready here, never in
+  // the pass.
   class StateChange {
    public:
-    explicit StateChange(UiPort& ui) : ui_(ui) { ui_.stateChangeBegins(); }
-    ~StateChange() { ui_.stateChangeEnds(); }
+    explicit StateChange(Controller& controller);
+    ~StateChange();
     StateChange(const StateChange&) = delete;
     StateChange& operator=(const StateChange&) = delete;
 
    private:
-    UiPort& ui_;
+    Controller& controller_;
   };
+
+  // The slope and relief maps, while they are shown, for the current holes and times.
+  void prepareScene();
+  // The steps of the history: its labels shown on the window.
+  void showUndoState();
+  // The slider gesture in progress, if any, becomes a step of the history.
+  void endGesture();
+  std::optional<std::string> stepHistory(bool back);
+  // Picks of holes and drawing vertices that are no longer in the design are dropped.
+  void dropGonePicks();
 
   void sizeSurface(int contentWidth, int contentHeight, int planRoomHeight);
   void writeFontSizeBack();
@@ -226,6 +267,17 @@ class Controller {
   UiPort& ui_;
   KeyValueStore& store_;
   DesignStore designStore_;
+  DesignHistory history_;
+  // A slider gesture in progress: its moves so far.
+  struct Gesture {
+    std::string label;
+    ChangeJournal journal;
+    DesignRevisions before;  // where the design stood when it began
+  };
+  std::optional<Gesture> gesture_;
+  int changeDepth_ = 0;
+  int refreshAtEnd_ = 0;
+  bool refreshPending_ = false;
   std::optional<std::string> storeProblem_;
   Clock clock_;
   AppState state_;

@@ -107,38 +107,53 @@ HoleList readStoredHoles(std::string_view text) {
   return holes;
 }
 
+// Each hole becomes what its stored record reads back as; the holes the reader would
+// skip leave the list. Records that read back as they are stay untouched, handles and
+// all, so that a read-back that changes nothing costs a look at each record.
+void readBackStoredHoles(HoleStore& points) {
+  std::vector<std::size_t> changed;
+  HoleList readBack;
+  std::vector<std::size_t> skipped;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (readsBackUnchanged(points[i])) continue;
+    std::optional<BlastHole> read = storedHoleReadBack(points[i]);
+    if (!read) {
+      skipped.push_back(i);
+      continue;
+    }
+    read->holeTime = points[i].holeTime;
+    changed.push_back(i);
+    readBack.push_back(std::move(*read));
+  }
+  if (!changed.empty()) points.apply(HoleChange::replace(std::move(changed), std::move(readBack)));
+  if (!skipped.empty()) points.removeAll(std::move(skipped));
+}
+
 }  // namespace
 
-void refreshPoints(Controller& controller) {
-  AppState& state = controller.state();
-  const std::optional<std::string> stored = controller.designStore().writeHoles(state);
-  setPlaySpeedMaximum(state, controller.ui());
-  if (!stored) {
-    // The list is not emptied when its text was not stored: it would be lost.
-    controller.refresh();
-    if (!state.points.empty()) controller.redraw();
-    return;
-  }
-  state.points.clear();
-  if (stored->empty()) return;
-  state.points.rebuild(readStoredHoles(*stored));
-  controller.designStore().holesMatchStore(state);
-  controller.refresh();
-  controller.redraw();
+void refreshPoints(AppState& state, DesignStore& store, UiPort& ui) {
+  const bool saved = store.saveHolesToStore(state);
+  setPlaySpeedMaximum(state, ui);
+  // A list whose text was not stored is kept as it is (the user has been told).
+  if (!saved || state.points.empty()) return;
+  readBackStoredHoles(DesignAccess::design(state).points);
+  store.holesMatchStore(state);
 }
 
 namespace {
 
+// The restore puts the stored design in place before any step of the history: it is
+// where the history starts.
 void loadHolesFromStore(Controller& controller, std::string_view text) {
-  AppState& state = controller.state();
-  state.points.appendAll(readStoredHoles(text));
+  AppState& state = controller.toolContext().state();
+  DesignAccess::design(state).points.appendAll(readStoredHoles(text));
   controller.updateCentroids();
   controller.refresh();
   controller.redraw();
 }
 
 void loadDrawingsFromStore(Controller& controller, std::string_view text) {
-  readDrawingsStoreText(controller.state(), text);
+  readDrawingsStoreText(controller.toolContext().state(), text);
   controller.redraw();
 }
 
@@ -156,7 +171,7 @@ void clearLoadedData(Controller& controller) {
 
 void checkStoredData(Controller& controller) {
   DesignStore& design = controller.designStore();
-  AppState& state = controller.state();
+  const AppState& state = controller.state();
   const std::optional<std::string> holes = design.storedHoles();
   const std::optional<std::string> drawings = design.storedDrawings();
   design.reportUnreadDesign();

@@ -99,11 +99,14 @@ class DesignStore {
 };
 
 // `refreshPoints`: saves the hole list, sets the play speed slider's upper end (50
-// above 1000 holes, else 15), then empties the list and reads it back from the text
-// stored, recomputes the firing times, contours and arrows, and redraws. With an
-// empty list it stops after the save, without a redraw. When the save fails the list
-// is kept as it is (the user has been told) and the times are recomputed over it.
-void refreshPoints(Controller& controller);
+// above 1000 holes, else 15), and reads the list back as the stored text gives it:
+// each hole becomes the record its stored line reads back as (length, angle and
+// bearing derived afresh from collar and toe), and a hole the reader would skip
+// leaves the list. Holes that read back as they are keep their handles. When the
+// save fails nothing is read back: the list is kept as it is (the user has been
+// told). The controller runs it inside the command that asks for it, so that what the
+// read-back changes is part of that command, and refreshes once afterwards.
+void refreshPoints(AppState& state, DesignStore& store, UiPort& ui);
 
 // `checkStoredData`: the start-up check. When the store holds saved holes or
 // drawings, asks kRestoreQuestion: OK restores the holes (loadHolesFromStore), then

@@ -22,17 +22,16 @@ double requiredCoordinate(EditMembers& members, std::string_view name) {
   return *value;
 }
 
-// A member given is typed into the panel field; one left out keeps what the field
-// holds, as it does between clicks. The members a vertex of the kind does not read are
-// left unread, so the edit list refuses them.
+// A member given is typed into the panel field; one left out takes the field's
+// default, whatever an earlier edit typed. The members a vertex of the kind does not
+// read are left unread, so the edit list refuses them.
 void readField(EditMembers& members, std::string_view name, std::string& field) {
   if (std::optional<std::string> text = members.fieldText(name)) field = std::move(*text);
 }
 
 void drawEdit(Controller& controller, EditMembers& members, DrawingKind kind) {
   const PlanPoint at{requiredCoordinate(members, "x"), requiredCoordinate(members, "y")};
-  AppState& state = controller.state();
-  DrawingFieldTexts texts = state.drawingFields;
+  DrawingFieldTexts texts;
   readField(members, "elevation", texts.elevation);
   readField(members, "colour", texts.colour);
   if (kind == DrawingKind::Line || kind == DrawingKind::Poly || kind == DrawingKind::Circle) {
@@ -52,17 +51,14 @@ void drawEdit(Controller& controller, EditMembers& members, DrawingKind kind) {
   if (const auto* refused = std::get_if<DrawingFieldError>(&fields)) {
     throw EditRefused(refused->title + ": " + refused->text);
   }
-  state.drawingFields = std::move(texts);
 
   // As in the window: the kind's tool is switched on (which ends the entity of any
-  // other tool), and off and on again to begin a new entity of its own kind.
+  // other tool), and off and on again to begin a new entity of its own kind; then the
+  // click draws the vertex.
   const ModeSwitch tool = drawingSwitch(kind);
   if (newEntity) controller.setModeSwitch(tool, false);
   controller.setModeSwitch(tool, true);
-  state.worldPosition = at;
-  addDrawingVertex(state.drawings, state.drawingTools, kind, at.x, at.y,
-                   std::get<DrawingFields>(fields));
-  controller.redraw();
+  controller.execute(DrawVertexCommand{kind, at, std::get<DrawingFields>(fields)});
 }
 
 void removeEdit(Controller& controller, EditMembers& members, ButtonControl button) {
@@ -73,7 +69,7 @@ void removeEdit(Controller& controller, EditMembers& members, ButtonControl butt
     throw EditRefused("the member \"kind\" must be one of point, line, poly, circle, text");
   }
   const PlanPoint at{requiredCoordinate(members, "x"), requiredCoordinate(members, "y")};
-  AppState& state = controller.state();
+  AppState& state = controller.toolContext().state();
   const double scale = members.number("scale").value_or(state.view.currentScale);
   if (!std::isfinite(scale) || !(scale > 0)) {
     throw EditRefused("the member \"scale\" must be a number of pixels per metre above 0");

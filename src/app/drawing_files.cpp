@@ -7,14 +7,15 @@
 namespace pelta {
 
 std::size_t parsePDWFile(AppState& state, std::string_view text) {
-  const std::size_t added = readDrawingText(text, state.drawings);
+  const std::size_t added = readDrawingText(text, DesignAccess::design(state).drawings);
   updateCentroids(state.view, {}, state.drawings);
   return added;
 }
 
-void loadDrawingFile(AppState& state, UiPort& ui, std::string_view bytes) {
-  parsePDWFile(state, decodeUtf8Text(bytes));
-  ui.requestRedraw();
+void loadDrawingFile(ToolContext& tool, std::string_view bytes, std::string_view source) {
+  DrawingStores read;
+  readDrawingText(decodeUtf8Text(bytes), read);
+  tool.execute(LoadDrawingsCommand{std::move(read), std::string(source)});
 }
 
 void exportPDWFile(const DrawingStores& drawings, UiPort& ui,

@@ -46,9 +46,7 @@ void addPDWVertex(ToolContext& tool, const ToolPick& pick, DrawingKind kind) {
     tool.ui().showError(refused->title, refused->text, std::string(kErrorButton));
     return;
   }
-  addDrawingVertex(state.drawings, state.drawingTools, kind, pick.world.x, pick.world.y,
-                   std::get<DrawingFields>(fields));
-  tool.redraw();
+  tool.execute(DrawVertexCommand{kind, pick.world, std::get<DrawingFields>(fields)});
 }
 
 }  // namespace
@@ -119,18 +117,10 @@ void getClickedPoint(ToolContext& tool, const ToolPick& pick) {
   tool.redraw();
 }
 
-bool deleteSelectedDrawing(AppState& state, DrawingRemoval removal) {
+std::optional<Command> drawingRemovalCommand(const AppState& state, DrawingRemoval removal) {
   const std::optional<DrawingKind> kind = removalKind(state.modes);
-  if (!kind) return false;
-  switch (removal) {
-    case DrawingRemoval::Point:
-      return deleteSelectedPoint(state.drawings, state.drawingTools, *kind);
-    case DrawingRemoval::Object:
-      return deleteSelectedObject(state.drawings, state.drawingTools, *kind);
-    case DrawingRemoval::All:
-      break;
-  }
-  return deleteSelectedAll(state.drawings, state.drawingTools, *kind);
+  if (!kind || !state.drawingTools.selectedPoint) return std::nullopt;
+  return RemoveDrawingCommand{*kind, *state.drawingTools.selectedPoint, removal};
 }
 
 }  // namespace pelta

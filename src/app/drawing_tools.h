@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/commands.h"
 #include "app/tool_context.h"
 #include "drawing/drawing_tools.h"
 
@@ -50,11 +51,10 @@ bool pickDrawingVertex(AppState& state, PlanPoint world, double currentScale);
 // A click with a drawing removal tool on: picks as above and redraws.
 void getClickedPoint(ToolContext& tool, const ToolPick& pick);
 
-// The three removal buttons "Point", "Object" and "All".
-enum class DrawingRemoval { Point, Object, All };
-
-// A removal button: acts on the store of the removal mode that is on, and only with a
-// picked vertex. Returns whether anything was removed.
-bool deleteSelectedDrawing(AppState& state, DrawingRemoval removal);
+// A removal button ("Point", "Object" or "All") as a command on the store of the
+// removal mode that is on; nothing without a removal mode on and a picked vertex.
+// "Point" removes the picked vertex and forgets the pick; "Object" and "All" forget it
+// in any case, and do nothing more once the picked vertex has gone.
+std::optional<Command> drawingRemovalCommand(const AppState& state, DrawingRemoval removal);
 
 }  // namespace pelta

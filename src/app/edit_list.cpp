@@ -28,7 +28,10 @@ std::string knownOperations(std::span<const EditOperation> operations) {
 
 }  // namespace
 
-EditMembers::EditMembers(const Json& edit) : edit_(edit) { read_.emplace_back("op"); }
+EditMembers::EditMembers(const Json& edit, std::string_view defaultBlastName)
+    : edit_(edit), defaultBlastName_(defaultBlastName) {
+  read_.emplace_back("op");
+}
 
 EditMembers::~EditMembers() = default;
 
@@ -159,7 +162,8 @@ void refuseEntry(std::string_view title, std::string_view text) {
 }
 
 std::optional<std::string> applyEditList(Controller& controller, std::string_view json,
-                                         std::span<const EditOperation> operations) {
+                                         std::span<const EditOperation> operations,
+                                         std::string_view defaultBlastName) {
   Json list;
   try {
     list = Json::parse(json);
@@ -189,7 +193,7 @@ std::optional<std::string> applyEditList(Controller& controller, std::string_vie
       return prefix + "unknown operation (one of " + knownOperations(operations) + ")";
     }
     try {
-      EditMembers members(edit);
+      EditMembers members(edit, defaultBlastName);
       operation->apply(controller, members);
     } catch (const EditRefused& refused) {
       return prefix + refused.what();

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/app_state.h"
 #include "app/form.h"
 #include "model/hole_store.h"
 
@@ -28,7 +29,9 @@ class EditRefused : public std::runtime_error {
 // default the window's panel or dialog would show.
 class EditMembers {
  public:
-  explicit EditMembers(const nlohmann::json& edit);
+  // `defaultBlastName` is the blast name the placement dialogs offer when no member
+  // gives one: the same for every edit of a list.
+  EditMembers(const nlohmann::json& edit, std::string_view defaultBlastName);
   ~EditMembers();
   EditMembers(const EditMembers&) = delete;
   EditMembers& operator=(const EditMembers&) = delete;
@@ -55,10 +58,13 @@ class EditMembers {
   // Refuses a member that no getter asked for, so a misspelt member is not ignored.
   void refuseUnread() const;
 
+  const std::string& defaultBlastName() const { return defaultBlastName_; }
+
  private:
   const nlohmann::json* member(std::string_view name, bool& present);
   const nlohmann::json& edit_;
   std::vector<std::string> read_;
+  std::string defaultBlastName_;
 };
 
 // The answer a dialog gives when it is confirmed with the members typed into its
@@ -83,8 +89,10 @@ std::span<const EditOperation> editOperations();
 
 // Applies a JSON array of edits, in order, each as the window's tool does it. Stops at
 // the first edit refused and returns its reason as "edit N (op): reason", N counting
-// from 1; edits before it stay applied (the caller writes nothing then).
+// from 1; edits before it stay applied (the caller writes nothing then). Members left
+// out take the dialogs' and panels' defaults, the blast name `defaultBlastName`.
 std::optional<std::string> applyEditList(Controller& controller, std::string_view json,
-                                         std::span<const EditOperation> operations);
+                                         std::span<const EditOperation> operations,
+                                         std::string_view defaultBlastName = kInitialBlastName);
 
 }  // namespace pelta

@@ -3,6 +3,7 @@
 #include "app/controller.h"
 #include "app/drawing_edits.h"
 #include "app/edit_list.h"
+#include "app/hole_design_forms.h"
 #include "app/hole_design_tools.h"
 #include "app/hole_edit_tools.h"
 #include "app/measurement_tools.h"
@@ -33,7 +34,10 @@ void addHoleEdit(Controller& controller, EditMembers& members) {
   const double x = requiredNumber(members, "x");
   const double y = requiredNumber(members, "y");
   ToolContext tool = controller.toolContext();
-  const FormAnswer answer = formAnswerFromMembers(addHoleDialog(tool), members);
+  // Members left out take the dialog's defaults, never what an earlier edit entered.
+  const Form dialog =
+      addHoleForm(rememberedAddHoleEntries(DialogSettings(), members.defaultBlastName()));
+  const FormAnswer answer = formAnswerFromMembers(dialog, members);
   members.refuseUnread();
   if (const std::optional<FieldRefusal> refused = confirmAddHole(tool, answer, {x, y})) {
     refuse(*refused);
@@ -45,7 +49,9 @@ void addPatternEdit(Controller& controller, EditMembers& members) {
   members.requiredFieldText("x");
   members.requiredFieldText("y");
   ToolContext tool = controller.toolContext();
-  const FormAnswer answer = formAnswerFromMembers(addPatternDialog(tool, {}), members);
+  const Form dialog =
+      addPatternForm(rememberedAddPatternEntries(DialogSettings(), members.defaultBlastName(), {}));
+  const FormAnswer answer = formAnswerFromMembers(dialog, members);
   members.refuseUnread();
   if (const std::optional<FieldRefusal> refused = confirmAddPattern(tool, answer)) {
     refuse(*refused);
@@ -53,14 +59,15 @@ void addPatternEdit(Controller& controller, EditMembers& members) {
 }
 
 void deleteHoleEdit(Controller& controller, EditMembers& members) {
-  AppState& state = controller.state();
-  const std::size_t hole = members.hole("hole", state.points);
-  const bool renumber = members.flag("renumber").value_or(state.settings.isRenumberingHoles);
-  const std::string start = members.fieldText("start").value_or(state.settings.deleteRenumberStart);
+  const HoleStore& points = controller.state().points;
+  const std::size_t hole = members.hole("hole", points);
+  const PanelSettings defaults;
+  const bool renumber = members.flag("renumber").value_or(defaults.isRenumberingHoles);
+  const std::string start = members.fieldText("start").value_or(defaults.deleteRenumberStart);
   members.refuseUnread();
   ToolContext tool = controller.toolContext();
   if (const std::optional<FieldRefusal> refused =
-          deleteHoleRenumbering(tool, state.points.handleAt(hole), renumber, start)) {
+          deleteHoleRenumbering(tool, points.handleAt(hole), renumber, start)) {
     refuse(*refused);
   }
 }
@@ -68,14 +75,23 @@ void deleteHoleEdit(Controller& controller, EditMembers& members) {
 void deletePatternEdit(Controller& controller, EditMembers& members) {
   const std::size_t hole = members.hole("hole", controller.state().points);
   members.refuseUnread();
-  ToolContext tool = controller.toolContext();
-  deletePatternOf(tool, controller.state().points.handleAt(hole));
+  controller.execute(DeletePatternCommand{controller.state().points.handleAt(hole)});
 }
 
 void deleteAllEdit(Controller& controller, EditMembers& members) {
   members.refuseUnread();
-  ToolContext tool = controller.toolContext();
-  deleteAllHoles(tool);
+  controller.execute(DeleteAllCommand{});
+}
+
+// Undo and redo: refused, as any edit, when there is no step to take.
+void undoEdit(Controller& controller, EditMembers& members) {
+  members.refuseUnread();
+  if (!controller.undo()) throw EditRefused("there is nothing to undo");
+}
+
+void redoEdit(Controller& controller, EditMembers& members) {
+  members.refuseUnread();
+  if (!controller.redo()) throw EditRefused("there is nothing to redo");
 }
 
 }  // namespace
@@ -108,6 +124,9 @@ std::span<const EditOperation> editOperations() {
       // Ties.
       {"tie", &tieEdit},
       {"tieLine", &tieLineEdit},
+      // The history.
+      {"undo", &undoEdit},
+      {"redo", &redoEdit},
   };
   return kAll;
 }

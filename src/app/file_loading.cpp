@@ -54,11 +54,6 @@ std::optional<HoleList> readHolesOfFile(AppState& state, UiPort& ui, std::string
   return read;
 }
 
-void appendAndRecentre(AppState& state, HoleList read) {
-  state.points.appendAll(std::move(read));
-  recentreOnHoles(state);
-}
-
 // "1 line has ..." or "3 lines have ...".
 void appendCountLine(std::string& text, std::size_t count, std::string_view what) {
   if (count == 0) return;
@@ -96,14 +91,16 @@ std::string loadAgainQuestion(std::size_t holes) {
          "load it again or Cancel to leave the holes as they are.";
 }
 
-LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
-  std::optional<HoleList> read = readHolesOfFile(state, ui, bytes, nullptr);
+LoadOutcome readHoleFile(ToolContext& tool, std::string_view bytes, std::string_view source) {
+  std::optional<HoleList> read = readHolesOfFile(tool.state(), tool.ui(), bytes, nullptr);
   if (!read) return LoadOutcome::Cancelled;
-  appendAndRecentre(state, std::move(*read));
+  tool.execute(LoadHolesCommand{std::move(*read), std::string(source)});
   return LoadOutcome::Loaded;
 }
 
-LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
+LoadOutcome loadHoleFile(ToolContext& tool, std::string_view bytes, std::string_view source) {
+  AppState& state = tool.state();
+  UiPort& ui = tool.ui();
   SkippedHoleLines skipped;
   std::optional<HoleList> read = readHolesOfFile(state, ui, bytes, &skipped);
   if (!read) return LoadOutcome::Cancelled;
@@ -114,22 +111,21 @@ LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes) {
   if (everyKeyIsLoaded(state.points, *read) && !ui.confirm(loadAgainQuestion(read->size()))) {
     return LoadOutcome::Cancelled;
   }
-  appendAndRecentre(state, std::move(*read));
-  if (const std::optional<std::string> failure = recalculateContours(state, ui)) {
-    ui.showFileFormatError(*failure);
+  const CommandOutcome loaded =
+      tool.execute(LoadHolesCommand{std::move(*read), std::string(source)});
+  if (loaded.refreshFailure) {
+    ui.showFileFormatError(*loaded.refreshFailure);
     return LoadOutcome::Failed;
   }
-  ui.requestRedraw();
   return LoadOutcome::Loaded;
 }
 
-LoadOutcome handleFileUpload(AppState& state, UiPort& ui, std::string_view fileName,
-                             std::string_view bytes) {
+LoadOutcome handleFileUpload(ToolContext& tool, std::string_view fileName, std::string_view bytes) {
   switch (fileKindForName(fileName)) {
     case FileKind::Holes:
-      return loadHoleFile(state, ui, bytes);
+      return loadHoleFile(tool, bytes, fileName);
     case FileKind::Drawing:
-      loadDrawingFile(state, ui, bytes);
+      loadDrawingFile(tool, bytes, fileName);
       return LoadOutcome::Loaded;
     case FileKind::Other:
       break;

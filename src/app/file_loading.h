@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/blast_name_prompt.h"
+#include "app/tool_context.h"
 #include "app/ui_port.h"
 #include "formats/hole_csv.h"
 
@@ -30,11 +31,11 @@ enum class LoadOutcome {
   UnknownFile,  // a name ending the chooser does not read: nothing happened
 };
 
-// Reads one hole file into the state without timing it: the blast-name prompt unless
-// a line has 14 fields, the reader and the recentring. The next time refresh computes
-// the firing times, once for every file read before it (the batch command reads all
-// its files first). `bytes` are the raw file contents. Loaded or Cancelled.
-LoadOutcome readHoleFile(AppState& state, UiPort& ui, std::string_view bytes);
+// Reads one hole file and merges its holes into the design (LoadHolesCommand, named
+// after `source`): the blast-name prompt unless a line has 14 fields, the reader, the
+// recentring and the time refresh. `bytes` are the raw file contents. Loaded or
+// Cancelled; a file without holes adds nothing.
+LoadOutcome readHoleFile(ToolContext& tool, std::string_view bytes, std::string_view source);
 
 inline constexpr std::string_view kNoHolesReadTitle = "No Holes Read";
 
@@ -44,15 +45,13 @@ std::string noHolesReadText(const SkippedHoleLines& skipped);
 // The question asked before a file whose holes are all loaded already is loaded again.
 std::string loadAgainQuestion(std::size_t holes);
 
-// Loads one chosen file whose name says it is a hole file, as readHoleFile does, then
-// times the holes once (the time refresh) and redraws. A file without a single hole
-// is not loaded but explained; a file whose every hole is loaded already is loaded
-// again only when the user confirms.
-LoadOutcome loadHoleFile(AppState& state, UiPort& ui, std::string_view bytes);
+// Loads one chosen file whose name says it is a hole file, as readHoleFile does. A
+// file without a single hole is not loaded but explained; a file whose every hole is
+// loaded already is loaded again only when the user confirms.
+LoadOutcome loadHoleFile(ToolContext& tool, std::string_view bytes, std::string_view source);
 
 // Dispatches a chosen file by the ending of its name: hole files to loadHoleFile,
 // drawing files to loadDrawingFile.
-LoadOutcome handleFileUpload(AppState& state, UiPort& ui, std::string_view fileName,
-                             std::string_view bytes);
+LoadOutcome handleFileUpload(ToolContext& tool, std::string_view fileName, std::string_view bytes);
 
 }  // namespace pelta

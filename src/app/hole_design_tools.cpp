@@ -15,20 +15,6 @@ void showRefusal(ToolContext& tool, const FieldRefusal& refused) {
   tool.ui().showError(refused.title, refused.text, std::string(kErrorButton));
 }
 
-// The hole list saved to the store and read back from it.
-void readBack(ToolContext& tool) { tool.refreshPoints(); }
-
-// After holes were deleted: the picks that named them go, the time refresh runs on
-// what is left (on an empty list too, which empties the times and contours), and the
-// plan view is drawn without a selection.
-void afterDeletion(ToolContext& tool) {
-  AppState& state = tool.state();
-  state.selectedHole.reset();
-  state.fromHoleStore.reset();
-  tool.refresh(true);
-  tool.redraw();
-}
-
 // The hole the delete buttons act on: the selected hole, in the delete mode.
 std::optional<HoleHandle> holeToDelete(const AppState& state) {
   if (!state.modes.isDeletingHole) return std::nullopt;
@@ -63,14 +49,14 @@ void addHolePopup(ToolContext& tool) {
 
 std::optional<FieldRefusal> confirmAddHole(ToolContext& tool, const FormAnswer& answer,
                                            const PlanPoint& collar) {
-  AppState& state = tool.state();
   const AddHoleEntries entries = addHoleEntriesFromAnswer(answer);
-  if (std::optional<FieldRefusal> refused = checkAddHole(entries, state.points)) return refused;
+  if (std::optional<FieldRefusal> refused = checkAddHole(entries, tool.state().points)) {
+    return refused;
+  }
+  const CommandOutcome added = tool.execute(AddHoleCommand{entries, collar});
+  if (added.refused) return added.refused;
   // A write the store refuses has been reported; the hole is added all the same.
   storeDialogSettings(tool.store(), tool.ui(), kAddHoleSettingsKey, addHoleSettings(entries));
-  addHole(state.points, newHoleFromEntries(entries, collar.x, collar.y));
-  // Times and contours wait for the next time refresh, when the mode ends.
-  if (state.modes.isAddingHole && !state.modes.isAddingPattern) tool.redraw();
   return std::nullopt;
 }
 
@@ -98,9 +84,10 @@ std::optional<FieldRefusal> confirmAddPattern(ToolContext& tool, const FormAnswe
   AppState& state = tool.state();
   const AddPatternEntries entries = addPatternEntriesFromAnswer(answer);
   if (std::optional<FieldRefusal> refused = checkAddPattern(entries)) return refused;
+  const CommandOutcome added = tool.execute(AddPatternCommand{entries});
+  if (added.refused) return added.refused;
   storeDialogSettings(tool.store(), tool.ui(), kAddPatternSettingsKey, addPatternSettings(entries));
-  addPattern(state.points, entries);
-  // One pattern per switching on; the selection stays and nothing is recomputed.
+  // One pattern per switching on; the selection stays.
   endMode(state, ModeSwitch::addPatternSwitch);
   tool.ui().setSwitch(ModeSwitch::addPatternSwitch, false);
   tool.resetZoom();
@@ -113,56 +100,39 @@ void handleHoleDeletingClick(ToolContext& tool, const ToolPick& pick) {
 
 void deleteSelectedHole(ToolContext& tool) {
   AppState& state = tool.state();
-  if (const std::optional<HoleHandle> hole = holeToDelete(state)) {
-    if (const std::optional<FieldRefusal> refused = deleteHoleRenumbering(
-            tool, *hole, state.settings.isRenumberingHoles, state.settings.deleteRenumberStart)) {
-      showRefusal(tool, *refused);
-    }
-    return;
+  const std::optional<HoleHandle> hole = holeToDelete(state);
+  if (const std::optional<FieldRefusal> refused =
+          deleteHoleRenumbering(tool, hole, hole && state.settings.isRenumberingHoles,
+                                state.settings.deleteRenumberStart)) {
+    showRefusal(tool, *refused);
   }
-  readBack(tool);
 }
 
-std::optional<FieldRefusal> deleteHoleRenumbering(ToolContext& tool, HoleHandle hole, bool renumber,
-                                                  std::string_view startText) {
+std::optional<FieldRefusal> deleteHoleRenumbering(ToolContext& tool, std::optional<HoleHandle> hole,
+                                                  bool renumber, std::string_view startText) {
   std::optional<std::int64_t> renumberFrom;
   if (renumber) {
     const std::variant<std::int64_t, FieldRefusal> start = readRenumberStart(startText);
     if (const auto* refused = std::get_if<FieldRefusal>(&start)) return *refused;
     renumberFrom = std::get<std::int64_t>(start);
   }
-  if (deleteHole(tool.state().points, hole, renumberFrom)) afterDeletion(tool);
-  readBack(tool);
+  tool.execute(DeleteHoleCommand{hole, renumberFrom});
   return std::nullopt;
 }
 
 void deleteSelectedPattern(ToolContext& tool) {
-  AppState& state = tool.state();
-  if (const std::optional<HoleHandle> hole = holeToDelete(state)) {
-    deletePatternOf(tool, *hole);
-    return;
-  }
-  if (state.modes.isDeletingHole) tool.redraw();
-  readBack(tool);
-}
-
-void deletePatternOf(ToolContext& tool, HoleHandle hole) {
-  if (deletePattern(tool.state().points, hole)) afterDeletion(tool);
-  readBack(tool);
+  const std::optional<HoleHandle> hole = holeToDelete(tool.state());
+  if (!hole && tool.state().modes.isDeletingHole) tool.redraw();
+  tool.execute(DeletePatternCommand{hole});
 }
 
 void deleteSelectedAllPatterns(ToolContext& tool) {
   AppState& state = tool.state();
   if (holeToDelete(state)) {
-    deleteAllHoles(tool);
+    tool.execute(DeleteAllCommand{});
   } else if (state.modes.isDeletingHole) {
     tool.redraw();
   }
-}
-
-void deleteAllHoles(ToolContext& tool) {
-  tool.state().points.clear();
-  afterDeletion(tool);
 }
 
 }  // namespace pelta

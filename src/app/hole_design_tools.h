@@ -51,24 +51,21 @@ void handleHoleDeletingClick(ToolContext& tool, const ToolPick& pick);
 
 // The "Hole" button: in the delete mode, deletes the selected hole and, with
 // "Renumber when deleting:" on, renumbers the rest of its blast from "Start at:";
-// then, in every case, the hole list is saved and read back.
+// then, in every case, the hole list is saved and read back (DeleteHoleCommand).
 void deleteSelectedHole(ToolContext& tool);
 
-// Deletes one hole as the "Hole" button does, renumbering its blast from the start
-// text when asked. Refuses a start text without a whole number in the field's range
-// when renumbering, and then deletes nothing. The hole list is saved and read back
-// unless the start was refused.
-std::optional<FieldRefusal> deleteHoleRenumbering(ToolContext& tool, HoleHandle hole, bool renumber,
-                                                  std::string_view startText);
+// Deletes one hole (none: only saves the list and reads it back) as the "Hole" button
+// does, renumbering its blast from the start text when asked. Refuses a start text
+// without a whole number in the field's range when renumbering, and then does nothing.
+std::optional<FieldRefusal> deleteHoleRenumbering(ToolContext& tool, std::optional<HoleHandle> hole,
+                                                  bool renumber, std::string_view startText);
 
 // The "Pattern" button: in the delete mode, deletes every hole of the selected hole's
 // blast; then, in every case, the hole list is saved and read back.
 void deleteSelectedPattern(ToolContext& tool);
-void deletePatternOf(ToolContext& tool, HoleHandle hole);
 
-// The "All" button: in the delete mode with any hole selected, empties the hole list.
-// Nothing is saved here.
+// The "All" button: in the delete mode with any hole selected, empties the hole list;
+// without a hole selected, only redraws. Nothing is saved here.
 void deleteSelectedAllPatterns(ToolContext& tool);
-void deleteAllHoles(ToolContext& tool);
 
 }  // namespace pelta

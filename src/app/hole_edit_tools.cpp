@@ -147,32 +147,20 @@ void moveHoleSlider(AppState& state, UiPort& ui, ToolHost& host, HoleSlider id, 
   const std::string_view control = holeSliderRow(id).control;
   const std::string moving = holeSliderText(id, HoleSliderText::Moving, value);
   const std::optional<std::size_t> selected = positionOf(state, state.selectedHole);
-
+  const bool anySelected = selected || !selectedPositions(state).empty();
+  // The easting, northing and elevation sliders act in every mode: on the selected
+  // hole, or else the multiple selection.
   if (movesCollar(id)) {
-    // These act in every mode: on the selected hole, or else the multiple selection.
     ui.setCaption(control, moving);
-    if (selected) {
-      moveHoleCollar(state.points, *selected, id, value);
-    } else {
-      shiftSelectedCollars(state.points, selectedPositions(state), id, value);
-    }
-    host.refresh(false);
-    host.redraw();
+  } else if (!acts) {
     return;
-  }
-
-  if (!acts) return;
-  if (selected) {
+  } else if (anySelected) {
     ui.setCaption(control, moving);
-    setSelectedProperty(state.points, std::span(&*selected, 1), id, value);
-    host.redraw();
   }
-  const std::vector<std::size_t> positions = selectedPositions(state);
-  if (!positions.empty()) {
-    ui.setCaption(control, moving);
-    setSelectedProperty(state.points, positions, id, value);
-    host.redraw();
-  }
+  if (!movesCollar(id) && !anySelected) return;
+  SlideCommand command{id, value, std::nullopt, state.selectedMultipleHoles, acts};
+  if (selected) command.selected = state.selectedHole;
+  host.execute(command);
 }
 
 Form blastNameEditForm(std::string_view blastName) {
@@ -200,41 +188,35 @@ Form holeTypeForm(const BlastHole& hole) {
       .fields = {textField(std::string(kTypeFieldID), "Type of Hole", hole.holeType.str())}};
 }
 
-Confirmation confirmBlastNameEdit(AppState& state, HoleHandle hole, const FormAnswer& answer) {
+Confirmation confirmBlastNameEdit(ToolContext& tool, HoleHandle hole, const FormAnswer& answer) {
   const std::string name(trimWhiteSpace(answer.text(kBlastNameFieldID)));
   if (std::optional<FieldRefusal> refused = blastNameRefusal(name)) {
     return {std::move(refused), !name.empty()};
   }
-  state.blastNameValue = name;
-  if (const std::optional<std::size_t> at = state.points.positionOf(hole)) {
-    editBlastName(state.points, *at, name, answer.checked(kApplyToAllFieldID));
-  }
+  const CommandOutcome done =
+      tool.execute(EditBlastNameCommand{hole, name, answer.checked(kApplyToAllFieldID)});
+  // A name two holes would share is put right in the dialog.
+  if (done.refused) return {done.refused, true};
+  tool.state().blastNameValue = name;
   return {};
 }
 
-Confirmation confirmHoleLength(AppState& state, UiPort& ui, HoleHandle hole,
-                               const FormAnswer& answer) {
+Confirmation confirmHoleLength(ToolContext& tool, HoleHandle hole, const FormAnswer& answer) {
   const double length = answer.number(kLengthFieldID);
   if (std::optional<FieldRefusal> refused = checkNumberRange(kHoleLengthCheck, length)) {
     return {std::move(refused), false};
   }
-  ui.setCaption(holeSliderRow(HoleSlider::length).control,
-                holeSliderText(HoleSlider::length, HoleSliderText::Moving, length));
-  if (const std::optional<std::size_t> at = state.points.positionOf(hole)) {
-    editHoleLength(state.points, *at, length);
-  }
-  return {};
+  tool.ui().setCaption(holeSliderRow(HoleSlider::length).control,
+                       holeSliderText(HoleSlider::length, HoleSliderText::Moving, length));
+  return {tool.execute(EditLengthCommand{hole, length}).refused, false};
 }
 
-Confirmation confirmHoleType(AppState& state, HoleHandle hole, const FormAnswer& answer) {
+Confirmation confirmHoleType(ToolContext& tool, HoleHandle hole, const FormAnswer& answer) {
   const std::string& type = answer.text(kTypeFieldID);
   if (std::optional<FieldRefusal> refused = holeTypeRefusal(type)) {
     return {std::move(refused), true};
   }
-  if (const std::optional<std::size_t> at = state.points.positionOf(hole)) {
-    editHoleType(state.points, *at, type);
-  }
-  return {};
+  return {tool.execute(EditTypeCommand{hole, type}).refused, true};
 }
 
 void editBlastNamePopup(ToolContext& tool, HoleHandle hole) {
@@ -242,30 +224,22 @@ void editBlastNamePopup(ToolContext& tool, HoleHandle hole) {
   const BlastHole* picked = state.points.find(hole);
   if (!picked) return;
   state.blastNameValue = picked->entityName.view();
-  const bool taken = askAndConfirm(
-      tool.ui(), blastNameEditForm(picked->entityName.view()),
-      [&](const FormAnswer& answer) { return confirmBlastNameEdit(state, hole, answer); });
-  if (taken) tool.redraw();
+  askAndConfirm(tool.ui(), blastNameEditForm(picked->entityName.view()),
+                [&](const FormAnswer& answer) { return confirmBlastNameEdit(tool, hole, answer); });
 }
 
 void editHoleLengthPopup(ToolContext& tool, HoleHandle hole) {
-  AppState& state = tool.state();
-  const BlastHole* picked = state.points.find(hole);
+  const BlastHole* picked = tool.state().points.find(hole);
   if (!picked) return;
-  const bool taken = askAndConfirm(
-      tool.ui(), holeLengthForm(*picked),
-      [&](const FormAnswer& answer) { return confirmHoleLength(state, tool.ui(), hole, answer); });
-  if (taken) tool.redraw();
+  askAndConfirm(tool.ui(), holeLengthForm(*picked),
+                [&](const FormAnswer& answer) { return confirmHoleLength(tool, hole, answer); });
 }
 
 void editHoleTypePopup(ToolContext& tool, HoleHandle hole) {
-  AppState& state = tool.state();
-  const BlastHole* picked = state.points.find(hole);
+  const BlastHole* picked = tool.state().points.find(hole);
   if (!picked) return;
-  const bool taken = askAndConfirm(tool.ui(), holeTypeForm(*picked), [&](const FormAnswer& answer) {
-    return confirmHoleType(state, hole, answer);
-  });
-  if (taken) tool.redraw();
+  askAndConfirm(tool.ui(), holeTypeForm(*picked),
+                [&](const FormAnswer& answer) { return confirmHoleType(tool, hole, answer); });
 }
 
 void refuseEdit(const Confirmation& confirmation) {
@@ -275,7 +249,8 @@ void refuseEdit(const Confirmation& confirmation) {
 }
 
 void editBlastNameEdit(Controller& controller, EditMembers& members) {
-  AppState& state = controller.state();
+  ToolContext tool = controller.toolContext();
+  AppState& state = tool.state();
   const std::size_t at = members.hole("hole", state.points);
   const std::optional<std::string> name = members.fieldText("name");
   const std::optional<bool> applyToAll = members.flag("applyToAll");
@@ -285,34 +260,34 @@ void editBlastNameEdit(Controller& controller, EditMembers& members) {
   FormAnswer answer = initialAnswer(blastNameEditForm(state.blastNameValue));
   if (name) answer.setText(kBlastNameFieldID, *name);
   if (applyToAll) answer.setChecked(kApplyToAllFieldID, *applyToAll);
-  refuseEdit(confirmBlastNameEdit(state, state.points.handleAt(at), answer));
-  controller.redraw();
+  refuseEdit(confirmBlastNameEdit(tool, state.points.handleAt(at), answer));
 }
 
 void editLengthEdit(Controller& controller, EditMembers& members) {
-  AppState& state = controller.state();
-  const std::size_t at = members.hole("hole", state.points);
+  ToolContext tool = controller.toolContext();
+  const HoleStore& points = tool.state().points;
+  const std::size_t at = members.hole("hole", points);
   const std::optional<std::string> length = members.fieldText("length");
   members.refuseUnread();
-  FormAnswer answer = initialAnswer(holeLengthForm(state.points[at]));
+  FormAnswer answer = initialAnswer(holeLengthForm(points[at]));
   if (length) answer.setText(kLengthFieldID, *length);
-  refuseEdit(confirmHoleLength(state, controller.ui(), state.points.handleAt(at), answer));
-  controller.redraw();
+  refuseEdit(confirmHoleLength(tool, points.handleAt(at), answer));
 }
 
 void editTypeEdit(Controller& controller, EditMembers& members) {
-  AppState& state = controller.state();
-  const std::size_t at = members.hole("hole", state.points);
+  ToolContext tool = controller.toolContext();
+  const HoleStore& points = tool.state().points;
+  const std::size_t at = members.hole("hole", points);
   const std::optional<std::string> type = members.fieldText("type");
   members.refuseUnread();
-  FormAnswer answer = initialAnswer(holeTypeForm(state.points[at]));
+  FormAnswer answer = initialAnswer(holeTypeForm(points[at]));
   if (type) answer.setText(kTypeFieldID, *type);
-  refuseEdit(confirmHoleType(state, state.points.handleAt(at), answer));
-  controller.redraw();
+  refuseEdit(confirmHoleType(tool, points.handleAt(at), answer));
 }
 
 void slideEdit(Controller& controller, EditMembers& members) {
-  AppState& state = controller.state();
+  ToolContext tool = controller.toolContext();
+  AppState& state = tool.state();
   const std::optional<std::string> name = members.text("slider");
   const std::vector<std::size_t> positions = members.holes("holes", state.points);
   const std::optional<double> value = members.number("value");
@@ -349,7 +324,10 @@ void slideEdit(Controller& controller, EditMembers& members) {
     state.selectedMultipleHoles = std::move(picked);
     loadHoleSlidersFromSelection(state, controller.ui());
   }
+  // One gesture: pressed, moved, released.
+  controller.holeSliderPressed();
   controller.moveHoleSlider(*slider, *value, true);
+  controller.holeSliderReleased();
 }
 
 }  // namespace pelta

@@ -82,10 +82,9 @@ inline constexpr std::string_view kEditTypeFormID = "editHoleTypePopup";
 Form blastNameEditForm(std::string_view blastName);
 Form holeLengthForm(const BlastHole& hole);
 Form holeTypeForm(const BlastHole& hole);
-Confirmation confirmBlastNameEdit(AppState& state, HoleHandle hole, const FormAnswer& answer);
-Confirmation confirmHoleLength(AppState& state, UiPort& ui, HoleHandle hole,
-                               const FormAnswer& answer);
-Confirmation confirmHoleType(AppState& state, HoleHandle hole, const FormAnswer& answer);
+Confirmation confirmBlastNameEdit(ToolContext& tool, HoleHandle hole, const FormAnswer& answer);
+Confirmation confirmHoleLength(ToolContext& tool, HoleHandle hole, const FormAnswer& answer);
+Confirmation confirmHoleType(ToolContext& tool, HoleHandle hole, const FormAnswer& answer);
 
 // The dialogs for a picked hole: the current blast name becomes the hole's first.
 void editBlastNamePopup(ToolContext& tool, HoleHandle hole);

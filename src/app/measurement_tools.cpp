@@ -82,38 +82,33 @@ Form measurementForm(Measurement kind, const BlastHole& hole) {
   return form;
 }
 
-Confirmation confirmMeasurement(AppState& state, HoleHandle hole, Measurement kind,
+Confirmation confirmMeasurement(ToolContext& tool, HoleHandle hole, Measurement kind,
                                 const FormAnswer& answer, std::string_view stamp) {
   const std::string_view field = measurementField(kind).id;
+  MeasureCommand command{hole, kind, 0, "", std::string(stamp)};
   if (kind == Measurement::Comment) {
     if (std::optional<FieldRefusal> refused = commentRefusal(answer.text(field))) {
       return {std::move(refused), true};
     }
-  }
-  const std::optional<std::size_t> at = state.points.positionOf(hole);
-  if (!at) return {};
-  if (kind == Measurement::Comment) {
-    recordMeasuredComment(state.points, *at, answer.text(field), stamp);
+    command.comment = answer.text(field);
   } else {
-    recordMeasuredNumber(state.points, *at, kind, answer.number(field), stamp);
+    command.value = answer.number(field);
   }
-  return {};
+  return {tool.execute(command).refused, true};
 }
 
 void measurementPopup(ToolContext& tool, HoleHandle hole, Measurement kind) {
-  AppState& state = tool.state();
-  const BlastHole* picked = state.points.find(hole);
+  const BlastHole* picked = tool.state().points.find(hole);
   if (!picked) return;
-  const bool taken =
-      askAndConfirm(tool.ui(), measurementForm(kind, *picked), [&](const FormAnswer& answer) {
-        // Stamped when "Confirm" is pressed.
-        return confirmMeasurement(state, hole, kind, answer, setMeasuredDate(tool.now()));
-      });
-  if (taken) tool.redraw();
+  askAndConfirm(tool.ui(), measurementForm(kind, *picked), [&](const FormAnswer& answer) {
+    // Stamped when "Confirm" is pressed.
+    return confirmMeasurement(tool, hole, kind, answer, setMeasuredDate(tool.now()));
+  });
 }
 
 void measureEdit(Controller& controller, EditMembers& members) {
-  AppState& state = controller.state();
+  ToolContext tool = controller.toolContext();
+  const AppState& state = tool.state();
   const std::size_t at = members.hole("hole", state.points);
   const std::pair<Measurement, std::optional<std::string>> given[] = {
       {Measurement::Length, members.fieldText("length")},
@@ -142,8 +137,7 @@ void measureEdit(Controller& controller, EditMembers& members) {
   const Measurement kind = value->first;
   FormAnswer answer = initialAnswer(measurementForm(kind, state.points[at]));
   answer.setText(measurementField(kind).id, *value->second);
-  refuseEdit(confirmMeasurement(state, state.points.handleAt(at), kind, answer, stamp));
-  controller.redraw();
+  refuseEdit(confirmMeasurement(tool, state.points.handleAt(at), kind, answer, stamp));
 }
 
 }  // namespace pelta

@@ -30,7 +30,7 @@ Form measurementForm(Measurement kind, const BlastHole& hole);
 // "Confirm": the value read from the dialog (a length or mass as the number at the
 // start of its text, not-a-number included; a comment as typed) is recorded with the
 // stamp. A comment the files cannot carry is refused.
-Confirmation confirmMeasurement(AppState& state, HoleHandle hole, Measurement kind,
+Confirmation confirmMeasurement(ToolContext& tool, HoleHandle hole, Measurement kind,
                                 const FormAnswer& answer, std::string_view stamp);
 
 // The dialog of `kind` for a picked hole, stamped when it is confirmed.

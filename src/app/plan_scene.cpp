@@ -52,16 +52,28 @@ PlanScene::PlanScene(const AppState& state, Parts parts)
       scene_.pickedDrawingVertex = PlanPoint{picked->pointXLocation, picked->pointYLocation};
     }
   }
-  // The maps follow the current holes and times; their triangles are kept until the
-  // collars move, their values until the holes or times change.
+  // The maps follow the current holes and times: the controller makes them after each
+  // change while they are shown, so a pass never triangulates.
   if (state.isShown(DisplayOption::display8A) || state.isShown(DisplayOption::display8B)) {
-    scene_.surfaceMaps = &state.stages.surfaceMaps(state.points);
+    scene_.surfaceMaps = state.stages.readySurfaceMaps(state.points);
   }
   // The store keeps the tie sources until a name or tie changes; they are asked for
   // only while ties or their delays are shown.
   if (state.isShown(DisplayOption::display5A) || state.isShown(DisplayOption::display6)) {
     scene_.tieSources = &state.points.tieSources();
   }
+}
+
+void prepareScene(const AppState& state) {
+  if (state.isShown(DisplayOption::display8A) || state.isShown(DisplayOption::display8B)) {
+    state.stages.surfaceMaps(state.points);
+  }
+}
+
+SceneRevisions sceneRevisions(const AppState& state) {
+  return SceneRevisions{state.points.revision(), state.points.timesRevision(),
+                        state.drawings.revision(), state.stages.resultsRevision(),
+                        state.stages.mapsVersion()};
 }
 
 }  // namespace pelta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "app/app_state.h"
@@ -28,5 +29,24 @@ class PlanScene {
   std::vector<HoleName> timingWindow_;
   Scene scene_;
 };
+
+// Makes what a scene of the state will read and the time refresh leaves to the
+// reader: the slope and relief maps, while one of them is shown. The controller calls
+// it after every change, so that no render pass triangulates.
+void prepareScene(const AppState& state);
+
+// What a plan scene reads, by revision: the hole records (their keys and ties, and so
+// the tie sources, included), the firing times written into them, the drawings, the
+// contours and arrows of the time refresh, and the slope and relief maps. A pass drawn
+// from a scene is out of date, and must not read on, once one of them has moved.
+struct SceneRevisions {
+  std::uint64_t holes = 0;
+  std::uint64_t times = 0;
+  std::uint64_t drawings = 0;
+  std::uint64_t results = 0;
+  std::uint64_t maps = 0;
+  bool operator==(const SceneRevisions&) const = default;
+};
+SceneRevisions sceneRevisions(const AppState& state);
 
 }  // namespace pelta

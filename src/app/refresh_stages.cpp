@@ -34,21 +34,27 @@ std::optional<std::string> RefreshStages::refresh(AppState& state, UiPort& ui) {
 }
 
 std::optional<std::string> RefreshStages::firingTimes(AppState& state, UiPort& ui) {
-  HoleStore& points = state.points;
-  if (timesInputs_ == TimesInputs{points.revision(), points.timesRevision()}) return timesFailure_;
+  // The firing times are results kept in the records themselves: the one write into
+  // the design that is no edit of it.
+  HoleStore& points = DesignAccess::design(state).points;
+  if (timesInputs_ == TimesInputs{points.timingRevision(), points.timesRevision()}) {
+    return timesFailure_;
+  }
   ++computations_.firingTimes;
   state.holeTimes = points.writeHoleTimes([&ui](HoleList& list) {
     return calculateTimes(list, [&ui](std::string_view line) { ui.writeDiagnostic(line); });
   });
-  timesInputs_ = TimesInputs{points.revision(), points.timesRevision()};
+  timesInputs_ = TimesInputs{points.timingRevision(), points.timesRevision()};
   ++timesVersion_;
+  ++resultsRevision_;
   timesFailure_.reset();
   if (!state.holeTimes) timesFailure_ = "the firing times could not be calculated";
   return timesFailure_;
 }
 
 void RefreshStages::contourSurface(const AppState& state, UiPort& ui) {
-  if (surfaceTimes_ == timesVersion_) return;
+  const SurfaceInputs inputs{timesVersion_, state.points.collarRevision()};
+  if (surfaceInputs_ == inputs) return;
   std::vector<ContourPoint> points = contourPoints(state.points, *state.holeTimes);
   if (points.empty()) ui.writeDiagnostic("No valid contour data points found.");
   // New times that leave every timed collar and its time as they were (a hole's
@@ -58,7 +64,7 @@ void RefreshStages::contourSurface(const AppState& state, UiPort& ui) {
     surface_ = triangulateContourPoints(std::move(points));
     ++surfaceVersion_;
   }
-  surfaceTimes_ = timesVersion_;
+  surfaceInputs_ = inputs;
 }
 
 void RefreshStages::contourLevels(AppState& state, UiPort& ui) {
@@ -69,6 +75,7 @@ void RefreshStages::contourLevels(AppState& state, UiPort& ui) {
   std::optional<ContourLines> lines =
       pelta::contourLevels(surface_, state.intervalAmount, AppState::maxEdgeLength, reason);
   levelInputs_ = inputs;
+  ++resultsRevision_;
   if (lines) {
     state.contourLinesArray = std::move(*lines);
     anyLevel_ = !state.contourLinesArray.empty();
@@ -92,6 +99,7 @@ void RefreshStages::firstMovementArrows(AppState& state) {
   const ArrowInputs inputs{surfaceVersion_, state.firstMovementSize, anyLevel_};
   if (arrowInputs_ == inputs) return;
   ++computations_.firstMovementArrows;
+  ++resultsRevision_;
   if (anyLevel_) {
     pelta::firstMovementArrows(surface_, state.firstMovementSize, state.directionArrows);
   } else {
@@ -121,6 +129,14 @@ const SurfaceMaps& RefreshStages::surfaceMaps(const HoleStore& points) const {
     mapInputs_ = inputs;
   }
   return maps_;
+}
+
+const SurfaceMaps* RefreshStages::readySurfaceMaps(const HoleStore& points) const {
+  if (collarInputs_ != points.collarRevision()) return nullptr;
+  if (mapInputs_ != MapInputs{collarVersion_, points.revision(), points.timesRevision()}) {
+    return nullptr;
+  }
+  return &maps_;
 }
 
 const std::optional<TimeChartBins>& RefreshStages::chartBins(const AppState& state) const {

@@ -36,8 +36,9 @@ std::string contoursDeclinedText(const std::string& reason);
 
 // The derived results of the hole list, each computed by a stage from its own inputs
 // and kept until those change:
-//   firing times      <- the hole list (any change), or times written by others
-//   contour surface   <- the firing times: one triangulation of the timed holes
+//   firing times      <- the keys, ties and delays, or times written by others
+//   contour surface   <- the firing times and collars: one triangulation of the timed
+//                        holes
 //   contour levels    <- the contour surface, `intervalAmount`
 //   first movement    <- the contour surface, `firstMovementSize`, whether a level exists
 //   collar surface    <- the collars in plan: the edge-limited triangles of all holes
@@ -56,8 +57,17 @@ class RefreshStages {
   // The time refresh (see recalculateContours).
   std::optional<std::string> refresh(AppState& state, UiPort& ui);
 
-  // The slope and relief maps of the current holes and times.
+  // The slope and relief maps of the current holes and times, made here when they are
+  // out of date (a triangulation of the collars when these moved).
   const SurfaceMaps& surfaceMaps(const HoleStore& points) const;
+  // The same maps only when they are up to date: what a render pass may read without
+  // making them.
+  const SurfaceMaps* readySurfaceMaps(const HoleStore& points) const;
+
+  // Moves whenever a stage writes the firing times, contours or arrows, and whenever
+  // the maps are made again: what a plan drawn from them must be redrawn after.
+  std::uint64_t resultsRevision() const { return resultsRevision_; }
+  std::uint64_t mapsVersion() const { return maps_.version; }
 
   // The time chart's windows for the current firing times and time window; nothing
   // before the first time result, or when the windows cannot be formed
@@ -76,7 +86,8 @@ class RefreshStages {
   void contourLevels(AppState& state, UiPort& ui);
   void firstMovementArrows(AppState& state);
 
-  // Firing times: the store's revision and times revision just after the last write.
+  // Firing times: the store's timing revision and times revision just after the last
+  // write.
   struct TimesInputs {
     std::uint64_t revision;
     std::uint64_t timesRevision;
@@ -87,7 +98,12 @@ class RefreshStages {
   std::uint64_t timesVersion_ = 0;  // counts the computations
 
   // Contour surface: kept while the contour points stay the same.
-  std::uint64_t surfaceTimes_ = 0;  // the times version last read
+  struct SurfaceInputs {
+    std::uint64_t times;    // the times version last read
+    std::uint64_t collars;  // the store's collar revision
+    bool operator==(const SurfaceInputs&) const = default;
+  };
+  std::optional<SurfaceInputs> surfaceInputs_;
   ContourSurface surface_;
   std::uint64_t surfaceVersion_ = 0;
 
@@ -133,6 +149,7 @@ class RefreshStages {
   mutable std::string binsFailure_;
 
   mutable StageComputations computations_;
+  std::uint64_t resultsRevision_ = 0;
 };
 
 }  // namespace pelta

@@ -14,31 +14,10 @@ namespace {
 constexpr std::string_view kInvalidDelayTitle = "Invalid Delay";
 constexpr std::string_view kInvalidDelayText =
     "The delay must begin with a whole number of milliseconds, such as 25.";
-
-// Writes the ties as one change of the hole list.
-void writeTies(HoleStore& points, const std::vector<TieToWrite>& ties) {
-  if (ties.empty()) return;
-  std::vector<std::pair<std::size_t, const Tie*>> byPosition;
-  byPosition.reserve(ties.size());
-  for (const TieToWrite& t : ties) byPosition.emplace_back(t.target, &t.tie);
-  // The last tie written to a hole is the one it keeps.
-  std::stable_sort(byPosition.begin(), byPosition.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::size_t> positions;
-  HoleList holes;
-  positions.reserve(byPosition.size());
-  holes.reserve(byPosition.size());
-  for (const auto& [position, tie] : byPosition) {
-    if (!positions.empty() && positions.back() == position) {
-      writeTie(holes.back(), *tie);
-      continue;
-    }
-    positions.push_back(position);
-    holes.push_back(points[position]);
-    writeTie(holes.back(), *tie);
-  }
-  points.apply(HoleChange::replace(std::move(positions), std::move(holes)));
-}
+constexpr std::string_view kNegativeDelayText =
+    "The delay cannot be below 0: no detonator fires before it is initiated. Enter a whole "
+    "number of milliseconds of 0 or more, such as 25.";
+constexpr std::string_view kInvalidColourTitle = "Invalid Colour";
 
 }  // namespace
 
@@ -56,32 +35,40 @@ void advanceTiePickStage(AppState& state, HoleHandle hole) {
 }
 
 std::variant<DialogError, std::int64_t> readTieDelay(std::string_view delayText) {
-  if (const std::optional<std::int64_t> delay = tieDelay(delayText)) return *delay;
-  return DialogError{std::string(kInvalidDelayTitle), std::string(kInvalidDelayText),
-                     std::string(kErrorButton)};
+  const std::optional<std::int64_t> delay = tieDelay(delayText);
+  if (!delay) {
+    return DialogError{std::string(kInvalidDelayTitle), std::string(kInvalidDelayText),
+                       std::string(kErrorButton)};
+  }
+  if (*delay < 0) {
+    return DialogError{std::string(kInvalidDelayTitle), std::string(kNegativeDelayText),
+                       std::string(kErrorButton)};
+  }
+  return *delay;
 }
 
-void tieHoles(HoleStore& points, std::size_t source, std::size_t target, std::int64_t delay,
-              std::string_view colour) {
-  writeTies(points, {{target, {combinedHoleID(points[source]), delay, std::string(colour)}}});
-}
-
-void tieLine(HoleStore& points, std::size_t source, std::size_t end, double connectAmount,
-             std::int64_t delay, std::string_view colour) {
-  writeTies(points, connectPointsInLine(points, getPointsInLine(points, source, end, connectAmount),
-                                        delay, colour));
+std::variant<DialogError, TieSettings> readTieSettings(std::string_view delayText,
+                                                       std::string_view colourText) {
+  const std::variant<DialogError, std::int64_t> delay = readTieDelay(delayText);
+  if (const auto* refused = std::get_if<DialogError>(&delay)) return *refused;
+  const std::optional<std::string> colour = tieColour(colourText);
+  if (!colour) {
+    return DialogError{std::string(kInvalidColourTitle),
+                       "The tie colour must be \"#\" and six hexadecimal digits, not \"" +
+                           std::string(colourText) + "\".",
+                       std::string(kErrorButton)};
+  }
+  return TieSettings{std::get<std::int64_t>(delay), *colour};
 }
 
 void handleConnectorClick(ToolContext& tool, const ToolPick& pick) {
   if (!pick.hole) return;
   AppState& state = tool.state();
-  HoleStore& points = state.points;
-  const std::optional<std::size_t> picked = points.positionOf(*pick.hole);
-  if (!picked) return;
-  // A source that has left the list (the list was read back, say) is no longer pending.
-  const std::optional<std::size_t> source =
-      state.fromHoleStore ? points.positionOf(*state.fromHoleStore) : std::nullopt;
-  if (!source) {
+  const HoleStore& points = state.points;
+  if (!points.contains(*pick.hole)) return;
+  // A source that has left the list (deleted, or taken away by an undo) is no longer
+  // pending.
+  if (!state.fromHoleStore || !points.contains(*state.fromHoleStore)) {
     if (state.fromHoleStore) state.firstSelectedHole.reset();
     state.fromHoleStore = pick.hole;
     advanceTiePickStage(state, *pick.hole);
@@ -90,83 +77,75 @@ void handleConnectorClick(ToolContext& tool, const ToolPick& pick) {
     return;
   }
 
-  const std::variant<DialogError, std::int64_t> delay = readTieDelay(state.settings.delay);
-  if (const auto* refused = std::get_if<DialogError>(&delay)) {
-    // Nothing is tied: the source stays pending, for another try with a better delay.
-    state.selectedHole = state.fromHoleStore;
+  const HoleHandle source = *state.fromHoleStore;
+  const std::variant<DialogError, TieSettings> settings =
+      readTieSettings(state.settings.delay, state.settings.connectorColour);
+  if (const auto* refused = std::get_if<DialogError>(&settings)) {
+    // Nothing is tied, and the tool starts over from its first pick.
+    state.fromHoleStore.reset();
+    state.firstSelectedHole.reset();
+    state.secondSelectedHole.reset();
+    state.selectedHole.reset();
     tool.ui().showError(refused->title, refused->text, refused->button);
     tool.redraw();
     return;
   }
-  const std::string colour =
-      tieColour(state.settings.connectorColour).value_or(PanelSettings{}.connectorColour);
-  if (state.modes.isAddingMultiConnector) {
-    tieLine(points, *source, *picked, state.settings.connectAmount, std::get<std::int64_t>(delay),
-            colour);
-  } else {
-    tieHoles(points, *source, *picked, std::get<std::int64_t>(delay), colour);
-  }
+  const TieSettings& tie = std::get<TieSettings>(settings);
   advanceTiePickStage(state, *pick.hole);
   state.selectedHole = pick.hole;
   state.fromHoleStore.reset();
-  tool.refresh();
-  tool.redraw();
+  if (state.modes.isAddingMultiConnector) {
+    tool.execute(
+        TieLineCommand{source, *pick.hole, state.settings.connectAmount, tie.delay, tie.colour});
+  } else {
+    tool.execute(TieCommand{source, *pick.hole, tie.delay, tie.colour});
+  }
 }
 
 namespace {
 
 struct TieMembers {
-  std::size_t from;
-  std::size_t to;
-  std::int64_t delay;
-  std::string colour;
+  HoleHandle from;
+  HoleHandle to;
+  TieSettings settings;
 };
 
 // Reads the members both tie edits share; `more` reads the others before anything is
 // checked, so that a misspelt member is named first.
 template <typename More>
-TieMembers readTieMembers(Controller& controller, EditMembers& members, More&& more) {
-  const HoleStore& points = controller.state().points;
+TieMembers readTieMembers(const HoleStore& points, EditMembers& members, More&& more) {
   const PanelSettings defaults;
-  TieMembers tie{members.hole("from", points), members.hole("to", points), 0, ""};
+  const HoleHandle from = points.handleAt(members.hole("from", points));
+  const HoleHandle to = points.handleAt(members.hole("to", points));
   const std::string delayText = members.fieldText("delay").value_or(defaults.delay);
   const std::string colourText = members.text("colour").value_or(defaults.connectorColour);
   more();
   members.refuseUnread();
-  const std::variant<DialogError, std::int64_t> delay = readTieDelay(delayText);
-  if (const auto* refused = std::get_if<DialogError>(&delay)) {
+  const std::variant<DialogError, TieSettings> settings = readTieSettings(delayText, colourText);
+  if (const auto* refused = std::get_if<DialogError>(&settings)) {
     throw EditRefused(refused->title + ": " + refused->text);
   }
-  tie.delay = std::get<std::int64_t>(delay);
-  const std::optional<std::string> colour = tieColour(colourText);
-  if (!colour) {
-    throw EditRefused("the member \"colour\" must be \"#\" and six hexadecimal digits, not \"" +
-                      colourText + "\"");
-  }
-  tie.colour = *colour;
-  return tie;
+  return {from, to, std::get<TieSettings>(settings)};
 }
 
 }  // namespace
 
 void tieEdit(Controller& controller, EditMembers& members) {
-  const TieMembers tie = readTieMembers(controller, members, [] {});
-  tieHoles(controller.state().points, tie.from, tie.to, tie.delay, tie.colour);
-  controller.refresh();
+  const TieMembers tie = readTieMembers(controller.state().points, members, [] {});
+  controller.execute(TieCommand{tie.from, tie.to, tie.settings.delay, tie.settings.colour});
 }
 
 void tieLineEdit(Controller& controller, EditMembers& members) {
   const SliderSpec& slider = sliderSpec(SliderControl::connectSlider);
   double connectAmount = PanelSettings{}.connectAmount;
-  const TieMembers tie = readTieMembers(controller, members, [&] {
+  const TieMembers tie = readTieMembers(controller.state().points, members, [&] {
     connectAmount = members.number("connectDistance").value_or(connectAmount);
   });
   if (!(connectAmount >= slider.minimum && connectAmount <= slider.maximum)) {
     throw EditRefused("the member \"connectDistance\" must be a number of metres from 0.1 to 20");
   }
-  tieLine(controller.state().points, tie.from, tie.to, snapToSlider(slider, connectAmount),
-          tie.delay, tie.colour);
-  controller.refresh();
+  controller.execute(TieLineCommand{tie.from, tie.to, snapToSlider(slider, connectAmount),
+                                    tie.settings.delay, tie.settings.colour});
 }
 
 }  // namespace pelta

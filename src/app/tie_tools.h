@@ -21,27 +21,24 @@ class EditMembers;
 void advanceTiePickStage(AppState& state, HoleHandle hole);
 
 // The tie delay of a "Delay:" field text, or the message that refuses it: a text that
-// does not begin with a whole number ties nothing.
+// does not begin with a whole number, or begins with one below 0, ties nothing.
 std::variant<DialogError, std::int64_t> readTieDelay(std::string_view delayText);
 
-// "Tie-in one by one:": the hole at `target` is tied from the hole at `source` (the same
-// hole: it becomes a start hole) with the delay and colour; its earlier tie is
-// replaced. Positions are in the hole list; `colour` is stored as given.
-void tieHoles(HoleStore& points, std::size_t source, std::size_t target, std::int64_t delay,
-              std::string_view colour);
-
-// "Tie-in all in a line:": the holes of the corridor of half-width `connectAmount` from
-// `source` to `end` are chained in order of distance from the source, each tied from
-// the one before it with the delay and colour. The source keeps its own tie.
-void tieLine(HoleStore& points, std::size_t source, std::size_t end, double connectAmount,
-             std::int64_t delay, std::string_view colour);
+// The delay and colour a tie takes, from the panel's "Delay:" text and colour (or an
+// edit's members): the message that refuses the first that cannot be used, or both.
+struct TieSettings {
+  std::int64_t delay = 0;
+  std::string colour;  // "#" and six upper-case hexadecimal digits
+};
+std::variant<DialogError, TieSettings> readTieSettings(std::string_view delayText,
+                                                       std::string_view colourText);
 
 // A click in "Tie-in one by one:" or "Tie-in all in a line:". A miss changes nothing.
 // A hit with no tie pending makes the hole the pending source (the first of the pick
 // stage, the selected hole). A hit with a source pending ties with the panel's delay
-// and colour, selects the hole, runs the time refresh and redraws; a delay field that
-// does not begin with a whole number ties nothing, says so, and leaves the source
-// pending.
+// and colour (TieCommand or TieLineCommand) and selects the hole. A delay or colour
+// that cannot be used ties nothing, says so, and clears the picks: the tool starts
+// over.
 void handleConnectorClick(ToolContext& tool, const ToolPick& pick);
 
 // The edits "tie" and "tieLine" of an edit list, as the two tools make them: members

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "app/commands.h"
 #include "app/ui_port.h"
 #include "model/key_value_store.h"
 
@@ -42,8 +43,9 @@ class ToolHost {
   virtual std::chrono::system_clock::time_point now() = 0;
   // The reset-zoom button: start scale and font size, the view centred on all data.
   virtual void resetZoom() = 0;
-  // The hole list saved to the store and read back from it (refreshPoints).
-  virtual void refreshPoints() = 0;
+  // Carries out a command on the design: its changes recorded as one step that can be
+  // undone, the time refresh, the save where the program saves, the redraw.
+  virtual CommandOutcome execute(const Command& command) = 0;
 };
 
 // One click on its way through the tools that are on. Each pick is made once per
@@ -64,7 +66,7 @@ class ToolContext {
   void setModeSwitch(ModeSwitch id, bool on) { host_.setModeSwitch(id, on); }
   std::chrono::system_clock::time_point now() { return host_.now(); }
   void resetZoom() { host_.resetZoom(); }
-  void refreshPoints() { host_.refreshPoints(); }
+  CommandOutcome execute(const Command& command) { return host_.execute(command); }
 
   // The click picked the way a tool's mode row names.
   const ToolPick& pick(PickKind kind);

@@ -65,6 +65,11 @@ class UiPort {
   // and caption. By default the whole plan is drawn again.
   virtual void requestPlaybackFrame() { requestRedraw(); }
 
+  // The steps that can be undone and redone now, by their labels ("delete pattern
+  // North"); nothing where there is none.
+  virtual void showUndoState(const std::optional<std::string>& /*undo*/,
+                             const std::optional<std::string>& /*redo*/) {}
+
   // Whether there is a time chart to show: without one (the batch command) the chart
   // is not built, and nothing is said of a chart that cannot be.
   virtual bool hasTimeChart() const { return false; }

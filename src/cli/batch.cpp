@@ -350,18 +350,18 @@ class BatchUi : public UiPort {
   std::string failure_;
 };
 
-void loadFile(AppState& state, BatchUi& ui, const std::string& path) {
+void loadFile(ToolContext& tool, BatchUi& ui, const std::string& path) {
   const FileKind kind = fileKindForName(path);
   if (kind == FileKind::Other) {
     throw BatchError("unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt or .TXT): " + path);
   }
   const std::string bytes = readFileBytes(path);
+  const std::string name = std::filesystem::path(path).filename().string();
   if (kind == FileKind::Drawing) {
-    loadDrawingFile(state, ui, bytes);
+    loadDrawingFile(tool, bytes, name);
     return;
   }
-  // Read without timing: the run refreshes once, after its last file.
-  if (readHoleFile(state, ui, bytes) == LoadOutcome::Cancelled) {
+  if (readHoleFile(tool, bytes, name) == LoadOutcome::Cancelled) {
     throw BatchError("no blast name for " + path +
                      (ui.failure().empty() ? "" : " (" + ui.failure() + ")"));
   }
@@ -551,10 +551,15 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       out << kUsage;
       return 0;
     }
-    BatchUi ui(blastNameOption(options), err);
+    const std::string blastName = blastNameOption(options);
+    BatchUi ui(blastName, err);
     MemoryKeyValueStore store;
     Controller controller(ui, store);
-    AppState& state = controller.state();
+    // The design is saved to the run's own store, and read back from it, at the same
+    // moments as the window saves and reads back.
+    controller.designStore().startSaving();
+    ToolContext tool = controller.toolContext();
+    AppState& state = tool.state();
     applySettings(options, state);
     // Bad values are refused before anything is read.
     const RenderSettings render = renderSettings(options);
@@ -562,11 +567,15 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const std::optional<std::string> path = options.value("--apply")) {
       edits = readFileBytes(*path);
     }
-    // The files are read one after another and timed once, after the last.
-    for (const std::string& path : options.files) loadFile(state, ui, path);
+    // Each file is loaded as the file chooser loads it, and the holes are timed once,
+    // after the last.
+    {
+      const Controller::RefreshAtEnd timedOnce(controller);
+      for (const std::string& path : options.files) loadFile(tool, ui, path);
+    }
     if (edits) {
       if (const std::optional<std::string> refused =
-              applyEditList(controller, *edits, editOperations())) {
+              applyEditList(controller, *edits, editOperations(), blastName)) {
         throw BatchError(*refused);
       }
     }

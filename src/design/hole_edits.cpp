@@ -24,6 +24,27 @@ std::optional<FieldRefusal> holeTypeRefusal(std::string_view type) {
   return std::nullopt;
 }
 
+std::optional<FieldRefusal> blastNameCollision(const HoleStore& points, std::size_t position,
+                                               std::string_view newName, bool applyToAll) {
+  const BlastHole& picked = points[position];
+  if (picked.entityName == newName) return std::nullopt;
+  const HoleKeyIndex& keys = points.keyIndex();
+  const auto taken = [&](const BlastHole& moving) -> std::optional<FieldRefusal> {
+    if (!keys.find(newName, moving.holeID)) return std::nullopt;
+    return FieldRefusal{std::string(kInvalidBlastNameTitle),
+                        "The blast " + std::string(newName) + " already has a hole " +
+                            moving.holeID.str() +
+                            ". Two holes cannot share a blast and a hole ID; please enter "
+                            "another blast name."};
+  };
+  if (!applyToAll) return taken(picked);
+  for (const BlastHole& hole : points) {
+    if (hole.entityName != picked.entityName) continue;
+    if (std::optional<FieldRefusal> refused = taken(hole)) return refused;
+  }
+  return std::nullopt;
+}
+
 void editBlastName(HoleStore& points, std::size_t position, std::string_view newName,
                    bool applyToAll) {
   if (!applyToAll) {

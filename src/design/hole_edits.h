@@ -24,6 +24,12 @@ std::optional<FieldRefusal> blastNameRefusal(std::string_view trimmedName);
 // Why a hole type is refused: only what the comma-separated lines cannot carry.
 std::optional<FieldRefusal> holeTypeRefusal(std::string_view type);
 
+// Why moving the hole at `position` (or, with `applyToAll`, its whole blast) to the
+// blast `newName` is refused: a hole of that blast already has the ID of a hole that
+// moves, so that two holes would share a key. Nothing when the move is taken.
+std::optional<FieldRefusal> blastNameCollision(const HoleStore& points, std::size_t position,
+                                               std::string_view newName, bool applyToAll);
+
 // Moves the hole at `position` to the blast `newName`.
 // - Alone (`applyToAll` false): its blast name becomes `newName` and it becomes a start
 //   hole of that blast (tied from itself), keeping its delay and colour.

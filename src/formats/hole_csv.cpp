@@ -349,6 +349,74 @@ std::size_t readHoleListStoreText(std::string_view text, HoleList& points) {
   return read;
 }
 
+namespace {
+
+// Whether a text field comes back from the stored text as it is without help: no
+// comma or line break (escaped), no backslash (the escape), no byte order mark or
+// carriage return (dropped by the reader).
+bool plainStoredField(std::string_view text) {
+  return text.find_first_of(",\n\r\\\xEF") == std::string_view::npos;
+}
+
+// A number that its shortest text gives back bit for bit, with nothing the reader
+// skips the record for.
+bool plainStoredNumber(double value) {
+  return std::isfinite(value) && !(value == 0 && std::signbit(value));
+}
+
+// Whether the record's stored line reads back as derived afresh from the record itself:
+// then only the derived fields, the kind and the firing time can differ.
+bool readsBackAsDerived(const BlastHole& h) {
+  for (const double value :
+       {h.startXLocation, h.startYLocation, h.startZLocation, h.endXLocation, h.endYLocation,
+        h.endZLocation, h.holeDiameter, h.measuredLength, h.measuredMass}) {
+    if (!plainStoredNumber(value)) return false;
+  }
+  for (const CompactString* text :
+       {&h.entityName, &h.holeID, &h.holeType, &h.fromHoleID, &h.colourHexDecimal,
+        &h.measuredLengthTimeStamp, &h.measuredMassTimeStamp, &h.measuredComment,
+        &h.measuredCommentTimeStamp}) {
+    if (!plainStoredField(*text)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<BlastHole> storedHoleReadBack(const BlastHole& hole) {
+  if (readsBackAsDerived(hole)) {
+    BlastHole read = hole;
+    read.entityType = "hole";
+    read.holeTime.reset();
+    deriveHoleGeometry(read);
+    return read;
+  }
+  HoleList one;
+  one.push_back(hole);
+  HoleList read;
+  readHoleListStoreText(holeListStoreText(one), read);
+  if (read.empty()) return std::nullopt;
+  return std::move(read.front());
+}
+
+bool readsBackUnchanged(const BlastHole& hole) {
+  if (!readsBackAsDerived(hole)) {
+    std::optional<BlastHole> read = storedHoleReadBack(hole);
+    if (!read) return false;
+    read->holeTime = hole.holeTime;
+    return sameRecord(*read, hole);
+  }
+  const HoleGeometry derived =
+      calculateHoleGeometry({hole.startXLocation, hole.startYLocation, hole.startZLocation},
+                            {hole.endXLocation, hole.endYLocation, hole.endZLocation});
+  // Compared as stored, bit for bit where it matters: a derived value that is not a
+  // number reads back as itself.
+  const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  return hole.entityType == "hole" &&
+         same(derived.holeLengthCalculated, hole.holeLengthCalculated) &&
+         same(derived.holeAngle, hole.holeAngle) && same(derived.holeBearing, hole.holeBearing);
+}
+
 std::string holesFileName(std::chrono::system_clock::time_point when) {
   return "PELTA14_" + fileNameStamp(when) + ".csv";
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,17 @@ std::string holeListStoreText(const HoleList& points);
 // (with no blast name of the caller's), and undoes the escaping of its text fields.
 // Returns how many were appended. Firing times are not computed here.
 std::size_t readHoleListStoreText(std::string_view text, HoleList& points);
+
+// What reading the hole's stored record back gives (holeListStoreText, then
+// readHoleListStoreText): the same record with its length, angle and bearing derived
+// afresh from collar and toe, and no firing time; nothing when the reader skips the
+// record, as it does one whose collar or toe is not a number. Equal to the real round
+// trip, which it takes itself for the rare records whose texts or numbers the text
+// could change.
+std::optional<BlastHole> storedHoleReadBack(const BlastHole& hole);
+// Whether the stored record reads back as the hole is, firing time aside: a check
+// that copies nothing for the usual record.
+bool readsBackUnchanged(const BlastHole& hole);
 
 std::string holesFileName(std::chrono::system_clock::time_point when);
 std::string allDataFileName(std::chrono::system_clock::time_point when);

@@ -55,6 +55,24 @@ HoleGeometry calculateHoleGeometry(const Point3& collar, const Point3& toe) {
   return g;
 }
 
+bool sameRecord(const BlastHole& a, const BlastHole& b) {
+  const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+  return a.entityName == b.entityName && a.entityType == b.entityType && a.holeID == b.holeID &&
+         same(a.startXLocation, b.startXLocation) && same(a.startYLocation, b.startYLocation) &&
+         same(a.startZLocation, b.startZLocation) && same(a.endXLocation, b.endXLocation) &&
+         same(a.endYLocation, b.endYLocation) && same(a.endZLocation, b.endZLocation) &&
+         same(a.holeDiameter, b.holeDiameter) && a.holeType == b.holeType &&
+         a.fromHoleID == b.fromHoleID && a.timingDelayMilliseconds == b.timingDelayMilliseconds &&
+         a.colourHexDecimal == b.colourHexDecimal &&
+         same(a.holeLengthCalculated, b.holeLengthCalculated) && same(a.holeAngle, b.holeAngle) &&
+         same(a.holeBearing, b.holeBearing) && same(a.measuredLength, b.measuredLength) &&
+         a.measuredLengthTimeStamp == b.measuredLengthTimeStamp &&
+         same(a.measuredMass, b.measuredMass) &&
+         a.measuredMassTimeStamp == b.measuredMassTimeStamp &&
+         a.measuredComment == b.measuredComment &&
+         a.measuredCommentTimeStamp == b.measuredCommentTimeStamp && a.holeTime == b.holeTime;
+}
+
 void deriveHoleGeometry(BlastHole& hole) {
   const HoleGeometry g =
       calculateHoleGeometry({hole.startXLocation, hole.startYLocation, hole.startZLocation},

@@ -46,6 +46,11 @@ struct BlastHole {
   bool operator==(const BlastHole&) const = default;
 };
 
+// Whether two records hold the same values, a number that is not a number matching
+// another that is not: what a change of the list compares to tell whether it changes
+// anything.
+bool sameRecord(const BlastHole& a, const BlastHole& b);
+
 // The hole list, in order of arrival: the drawing order, the export order and the
 // tie-break of every lookup.
 using HoleList = std::vector<BlastHole, LargeBlockAllocator<BlastHole>>;

@@ -93,6 +93,8 @@ class DrawingMap {
   };
   std::optional<std::size_t> positionOf(std::string_view name) const;
   std::size_t positionOrNew(std::string_view name, std::string_view entityType);
+  // The name index after entities were inserted or removed.
+  void reindex();
 
   std::vector<DrawingEntity> entities_;
   // Per entity, the identity of each vertex, rising in vertex order.
@@ -100,6 +102,42 @@ class DrawingMap {
   std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
   std::size_t vertexCount_ = 0;
   std::size_t lastPosition_ = 0;  // rows of a file name one entity many times in a row
+};
+
+// One change of one drawing store, as data, so that the change that undoes it can be
+// kept: DrawingStores::apply returns it. Positions are strictly ascending, each the
+// position in the store (or the entity's vertex list) as it is after the change.
+struct DrawingChange {
+  enum class Kind {
+    InsertEntities,  // `entities` at `positions` of the store `store`
+    RemoveEntities,  // the entities at `positions`
+    InsertVertices,  // `vertices` at `positions` of the entity at `entity`
+    RemoveVertices,  // the vertices at `positions` of the entity at `entity`
+  };
+  DrawingKind store = DrawingKind::Point;
+  Kind kind = Kind::InsertEntities;
+  std::vector<std::size_t> positions;
+  std::size_t entity = 0;
+  std::vector<DrawingEntity> entities;
+  std::vector<DrawingVertex> vertices;
+  // The identities the vertices take back (a change that undoes a removal): per entity
+  // inserted, or per vertex inserted. Empty to give them new ones, which a vertex
+  // inserted anywhere but at the end of its entity cannot take.
+  std::vector<std::vector<std::uint64_t>> entityVertexIds;
+  std::vector<std::uint64_t> vertexIds;
+
+  bool changesNothing() const { return positions.empty(); }
+  // The memory the change holds, vertices and texts included.
+  std::size_t bytes() const;
+};
+
+// Receives, while it is attached, the change that undoes each change of the drawings.
+class DrawingChangeRecorder {
+ public:
+  virtual void recordDrawingChange(DrawingChange inverse) = 0;
+
+ protected:
+  ~DrawingChangeRecorder() = default;
 };
 
 // The five drawing stores `pdwPointsMap`, `pdwLinesMap`, `pdwPolygonsMap`,
@@ -139,6 +177,18 @@ class DrawingStores {
   // Removes every entity of the kind.
   bool clear(DrawingKind kind);
 
+  // Applies a change and returns the change that undoes it; while a recorder is
+  // attached, the recorder takes that change and an empty one is returned. Throws
+  // std::invalid_argument, changing nothing, for positions out of range or out of
+  // order, counts that do not match them, an entity name the store holds already, or
+  // vertex identities that do not fit.
+  DrawingChange apply(DrawingChange change);
+
+  // Sends the inverse of every change from now on to `recorder` (nothing: no longer).
+  // A copy of the stores starts without one.
+  void setRecorder(DrawingChangeRecorder* recorder) { recorder_.to = recorder; }
+  DrawingChangeRecorder* recorder() const { return recorder_.to; }
+
   // Calls `visit(x, y)` with the plan position of every vertex of every store.
   template <typename Visit>
   void forEachPosition(Visit&& visit) const {
@@ -154,9 +204,29 @@ class DrawingStores {
   // Where a reference's vertex is: the entity's position and the vertex's.
   std::optional<std::pair<std::size_t, std::size_t>> locate(const DrawingVertexRef& ref) const;
 
+  DrawingChange applied(DrawingChange change);
+  void check(const DrawingChange& change) const;
+  // Hands the inverse to the recorder, or returns it.
+  DrawingChange recorded(DrawingChange inverse);
+
   std::array<DrawingMap, 5> maps_;
   std::uint64_t revision_ = 0;
   std::uint64_t nextVertexId_ = 1;
+
+  // Not copied: a recorder follows the one set of stores it was attached to.
+  struct Recorder {
+    DrawingChangeRecorder* to = nullptr;
+    Recorder() = default;
+    Recorder(const Recorder& /*other*/) {}
+    Recorder& operator=(const Recorder& /*other*/) { return *this; }
+    ~Recorder() = default;
+  } recorder_;
 };
+
+// Adds every vertex of `read` to `into`, store by store, each entity's vertices in
+// order: an entity whose name `into` holds grows, the others are added in `read`'s
+// order. Reading a drawing text into fresh stores and merging them gives what reading
+// it into `into` gives. Returns the number of vertices added.
+std::size_t mergeDrawings(DrawingStores& into, const DrawingStores& read);
 
 }  // namespace pelta

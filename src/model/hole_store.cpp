@@ -30,6 +30,28 @@ bool sameCollar(const BlastHole& a, const BlastHole& b) {
 
 }  // namespace
 
+namespace {
+
+std::size_t textBytes(const CompactString& text) {
+  return text.size() > CompactString::kInlineCapacity ? text.size() + 1 : 0;
+}
+
+}  // namespace
+
+std::size_t HoleChange::bytes() const {
+  std::size_t total = sizeof(HoleChange) + holes.capacity() * sizeof(BlastHole) +
+                      (positions.capacity() + handles.capacity()) * sizeof(std::size_t);
+  for (const BlastHole& h : holes) {
+    for (const CompactString* text :
+         {&h.entityName, &h.entityType, &h.holeID, &h.holeType, &h.fromHoleID, &h.colourHexDecimal,
+          &h.measuredLengthTimeStamp, &h.measuredMassTimeStamp, &h.measuredComment,
+          &h.measuredCommentTimeStamp}) {
+      total += textBytes(*text);
+    }
+  }
+  return total;
+}
+
 HoleChange HoleChange::append(HoleList holes) { return make(Kind::Append, {}, std::move(holes)); }
 
 HoleChange HoleChange::insert(std::vector<std::size_t> positions, HoleList holes) {
@@ -154,14 +176,22 @@ std::vector<HoleHandle> HoleStore::takeHandles(std::vector<HoleHandle> given, st
   return handles;
 }
 
-void HoleStore::changed(bool structure, bool keys, bool collars) {
+void HoleStore::changed(bool structure, bool keys, bool collars, bool delays) {
   ++revision_;
   if (structure) structureRevision_ = revision_;
   if (structure || keys) keyRevision_ = revision_;
   if (structure || collars) collarRevision_ = revision_;
+  if (structure || keys || delays) timingRevision_ = revision_;
 }
 
 HoleChange HoleStore::apply(HoleChange change) {
+  HoleChange inverse = applied(std::move(change));
+  if (recorder_.to == nullptr) return inverse;
+  recorder_.to->recordHoleChange(std::move(inverse));
+  return HoleChange::remove({});
+}
+
+HoleChange HoleStore::applied(HoleChange change) {
   check(change);
   using Kind = HoleChange::Kind;
   switch (change.kind) {
@@ -247,23 +277,34 @@ HoleChange HoleStore::apply(HoleChange change) {
       return inverse;
     }
     case Kind::Replace: {
-      bool any = false;
       bool keys = false;
       bool collars = false;
+      bool delays = false;
+      // The change keeps, in place, the records it replaced, and only those: it then
+      // undoes itself.
+      std::size_t kept = 0;
       for (std::size_t k = 0; k < change.positions.size(); ++k) {
         BlastHole& stored = points_[change.positions[k]];
         BlastHole& incoming = change.holes[k];
-        if (stored == incoming) continue;
-        any = true;
+        if (sameRecord(stored, incoming)) continue;
         keys = keys || !sameKey(stored, incoming);
         collars = collars || !sameCollar(stored, incoming);
+        delays = delays || stored.timingDelayMilliseconds != incoming.timingDelayMilliseconds;
         std::swap(stored, incoming);
+        if (kept != k) {
+          change.positions[kept] = change.positions[k];
+          change.holes[kept] = std::move(incoming);
+        }
+        ++kept;
       }
-      // The change now holds the records it replaced: it undoes itself.
-      if (any) changed(false, keys, collars);
+      change.positions.resize(kept);
+      change.holes.erase(change.holes.begin() + static_cast<std::ptrdiff_t>(kept),
+                         change.holes.end());
+      if (kept > 0) changed(false, keys, collars, delays);
       return change;
     }
     case Kind::Rebuild: {
+      if (points_.empty() && change.holes.empty()) return HoleChange::rebuild({});
       std::vector<HoleHandle> handles = takeHandles(std::move(change.handles), change.holes.size());
       HoleChange inverse = HoleChange::rebuild(std::move(points_));
       inverse.handles = std::move(handles_);

@@ -50,6 +50,14 @@ struct HoleChange {
   // removal or a rebuild), one per hole; empty to give the holes new handles.
   std::vector<HoleHandle> handles;
 
+  // Whether applying it leaves the list as it is: no positions and no holes (a rebuild
+  // may empty the list, so it always counts).
+  bool changesNothing() const {
+    return kind != Kind::Rebuild && holes.empty() && positions.empty();
+  }
+  // The memory the change holds, records and texts included.
+  std::size_t bytes() const;
+
   static HoleChange append(HoleList holes);
   static HoleChange insert(std::vector<std::size_t> positions, HoleList holes);
   static HoleChange remove(std::vector<std::size_t> positions);
@@ -58,6 +66,16 @@ struct HoleChange {
 
  private:
   static HoleChange make(Kind kind, std::vector<std::size_t> positions, HoleList holes);
+};
+
+// Receives, while it is attached to a store, the change that undoes each change the
+// store applies: the command being carried out keeps them as its undo step.
+class HoleChangeRecorder {
+ public:
+  virtual void recordHoleChange(HoleChange inverse) = 0;
+
+ protected:
+  ~HoleChangeRecorder() = default;
 };
 
 // The one owner of the hole list `points` and the only way to change it. Each hole
@@ -74,6 +92,8 @@ struct HoleChange {
 //   collarRevision()     structure, or a collar moved in plan (`startXLocation`,
 //                        `startYLocation`): what a triangulation of the collars
 //                        depends on;
+//   timingRevision()     keys, or a delay (`timingDelayMilliseconds`) replaced: what
+//                        the firing times depend on;
 // and timesRevision() counts the writes of firing times, which are results of the
 // design rather than changes to it and leave the others alone. A change that changes
 // nothing (no holes, or records equal to the stored ones) moves no revision.
@@ -114,6 +134,7 @@ class HoleStore {
   std::uint64_t structureRevision() const { return structureRevision_; }
   std::uint64_t keyRevision() const { return keyRevision_; }
   std::uint64_t collarRevision() const { return collarRevision_; }
+  std::uint64_t timingRevision() const { return timingRevision_; }
   std::uint64_t timesRevision() const { return timesRevision_; }
 
   // The first hole by blast name and hole ID, kept until the key revision moves.
@@ -121,11 +142,17 @@ class HoleStore {
   // Every hole's tie source, kept until the key revision moves.
   const TieSources& tieSources() const;
 
-  // Applies a change and returns the change that undoes it. Throws
+  // Applies a change and returns the change that undoes it; while a recorder is
+  // attached, the recorder takes that change and an empty one is returned. Throws
   // std::invalid_argument, changing nothing, for positions out of range or out of
   // order, a record count that does not match them, or handles that are in use or
   // were never given out.
   HoleChange apply(HoleChange change);
+
+  // Sends the inverse of every change from now on to `recorder` (nothing: no longer).
+  // A copy of the store starts without one.
+  void setRecorder(HoleChangeRecorder* recorder) { recorder_.to = recorder; }
+  HoleChangeRecorder* recorder() const { return recorder_.to; }
 
   // The usual changes; each returns the change that undoes it.
   HoleChange append(BlastHole hole);
@@ -184,7 +211,9 @@ class HoleStore {
   void check(const HoleChange& change) const;
   void checkNewHandles(std::span<const HoleHandle> handles, bool listIsReplaced) const;
   std::vector<HoleHandle> takeHandles(std::vector<HoleHandle> given, std::size_t count);
-  void changed(bool structure, bool keys, bool collars);
+  void changed(bool structure, bool keys, bool collars, bool delays = false);
+
+  HoleChange applied(HoleChange change);
 
   HoleList points_;
   std::vector<HoleHandle> handles_;  // one per hole, in list order
@@ -193,6 +222,7 @@ class HoleStore {
   std::uint64_t structureRevision_ = 0;
   std::uint64_t keyRevision_ = 0;
   std::uint64_t collarRevision_ = 0;
+  std::uint64_t timingRevision_ = 0;
   std::uint64_t timesRevision_ = 0;
 
   // Built on demand from the list. A copied store starts without them, and so do
@@ -226,6 +256,15 @@ class HoleStore {
     }
   };
   mutable Caches caches_;
+
+  // Not copied, nor moved: a recorder follows the one store it was attached to.
+  struct Recorder {
+    HoleChangeRecorder* to = nullptr;
+    Recorder() = default;
+    Recorder(const Recorder& /*other*/) {}
+    Recorder& operator=(const Recorder& /*other*/) { return *this; }
+    ~Recorder() = default;
+  } recorder_;
 };
 
 // Sets one property of the first hole in the store matching `hole` by blast name and

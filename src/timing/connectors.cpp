@@ -68,6 +68,30 @@ std::vector<TieToWrite> connectPointsInLine(std::span<const BlastHole> points,
   return ties;
 }
 
+void writeTies(HoleStore& points, const std::vector<TieToWrite>& ties) {
+  if (ties.empty()) return;
+  std::vector<std::pair<std::size_t, const Tie*>> byPosition;
+  byPosition.reserve(ties.size());
+  for (const TieToWrite& t : ties) byPosition.emplace_back(t.target, &t.tie);
+  // The last tie written to a hole is the one it keeps.
+  std::stable_sort(byPosition.begin(), byPosition.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::size_t> positions;
+  HoleList holes;
+  positions.reserve(byPosition.size());
+  holes.reserve(byPosition.size());
+  for (const auto& [position, tie] : byPosition) {
+    if (!positions.empty() && positions.back() == position) {
+      writeTie(holes.back(), *tie);
+      continue;
+    }
+    positions.push_back(position);
+    holes.push_back(points[position]);
+    writeTie(holes.back(), *tie);
+  }
+  points.apply(HoleChange::replace(std::move(positions), std::move(holes)));
+}
+
 std::optional<std::int64_t> tieDelay(std::string_view delayText) {
   return readLeadingInteger(delayText);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/blast_hole.h"
+#include "model/hole_store.h"
 
 namespace pelta {
 
@@ -37,6 +38,10 @@ struct TieToWrite {
 
 // Stores a tie in its target: the one tie a hole has is replaced.
 void writeTie(BlastHole& target, const Tie& tie);
+
+// Writes the ties as one change of the hole list; where several go to one hole, the
+// last is the one it keeps.
+void writeTies(HoleStore& points, const std::vector<TieToWrite>& ties);
 
 // The chain of a line: the holes of `pointsInLine` (whose first is the source) ordered
 // by distance from the source, nearest first, equal distances keeping their order, and

@@ -240,6 +240,29 @@ QWidget* MainWindow::buildTopBar() {
             [this, control] { controller_->pressButton(control); });
     row->addWidget(button);
   }
+  // Undo and redo of the design. A text field that has the focus keeps these keys for
+  // its own text.
+  const auto historyButton = [&](const QString& id, const QString& text, auto entry) {
+    auto* button = topButton(id, text, "");
+    button->setProperty("topBarButton", true);
+    button->setStyleSheet(
+        "min-width: 25px; max-width: 25px; min-height: 25px; max-height: 25px; padding: 0;");
+    connect(button, &QPushButton::clicked, this, [this, entry] { ((*controller_).*entry)(); });
+    row->addWidget(button);
+    return button;
+  };
+  undoButton_ = historyButton("undoButton", QString::fromUtf8("\u21B6"), &Controller::undo);
+  redoButton_ = historyButton("redoButton", QString::fromUtf8("\u21B7"), &Controller::redo);
+  showUndoState(std::nullopt, std::nullopt);
+  for (const QKeySequence& keys : {QKeySequence(QKeySequence::Undo)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this,
+            [this] { controller_->undo(); });
+  }
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this,
+            [this] { controller_->redo(); });
+  }
   // F fits the view anywhere in the window; a text field that has the focus keeps the
   // key for typing.
   auto* fitKey = new QShortcut(QKeySequence(Qt::Key_F), this);
@@ -540,6 +563,11 @@ void MainWindow::buildEditSections(QVBoxLayout* panel, QWidget* owner) {
     slider->findChild<QLabel*>(qText(row.control) + "Label")->setObjectName(qText(row.label));
     connect(slider, &CaptionedSlider::moved, this,
             [this, id](double value) { controller_->moveHoleSlider(id, value); });
+    // A drag of the knob, press to release, is one step of the history.
+    connect(slider->slider(), &QSlider::sliderPressed, this,
+            [this] { controller_->holeSliderPressed(); });
+    connect(slider->slider(), &QSlider::sliderReleased, this,
+            [this] { controller_->holeSliderReleased(); });
     sliders_.insert(qText(row.control), slider);
     body->addWidget(slider);
   }
@@ -759,13 +787,13 @@ void MainWindow::stateChangeBegins() {
   if (changeDepth_++ > 0) return;
   renderWorker_.hold();
   redrawnInChange_ = false;
-  holesRevisionBeforeChange_ = controller_->state().points.revision();
+  revisionsBeforeChange_ = sceneRevisions(controller_->state());
 }
 
 void MainWindow::stateChangeEnds() {
   if (--changeDepth_ > 0) return;
   // A pass drawing the state as it was must not read it as it is now.
-  if (redrawnInChange_ || controller_->state().points.revision() != holesRevisionBeforeChange_) {
+  if (redrawnInChange_ || sceneRevisions(controller_->state()) != revisionsBeforeChange_) {
     renderWorker_.cancel();
     frameAsked_.reset();
   }
@@ -853,6 +881,18 @@ void MainWindow::paintPlaybackFrame(QPainter& painter, QSize size) {
 }
 
 void MainWindow::showChart(const TimeChartModel& chart) { timeChart_->showModel(chart); }
+
+void MainWindow::showUndoState(const std::optional<std::string>& undo,
+                               const std::optional<std::string>& redo) {
+  const auto show = [](QPushButton* button, const std::optional<std::string>& label,
+                       const QString& verb) {
+    button->setEnabled(label.has_value());
+    button->setToolTip(label ? verb + ": " + QString::fromStdString(*label)
+                             : "Nothing to " + verb.toLower());
+  };
+  show(undoButton_, undo, "Undo");
+  show(redoButton_, redo, "Redo");
+}
 
 void MainWindow::showStartupNotice() {
   auto* notice = new DarkDialog(this, "Pelta 2D");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/controller.h"
+#include "app/plan_scene.h"
 #include "app/playback_frames.h"
 #include "app/ui_port.h"
 #include "model/key_value_store.h"
@@ -70,6 +71,8 @@ class MainWindow : public QMainWindow, public UiPort {
   void requestPlaybackFrame() override;
   bool hasTimeChart() const override { return true; }
   void showChart(const TimeChartModel& chart) override;
+  void showUndoState(const std::optional<std::string>& undo,
+                     const std::optional<std::string>& redo) override;
   void showStartupNotice() override;
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
@@ -135,6 +138,8 @@ class MainWindow : public QMainWindow, public UiPort {
   SidePanel* leftPanel_ = nullptr;
   SidePanel* rightPanel_ = nullptr;
   ToggleSwitch* themeToggle_ = nullptr;
+  QPushButton* undoButton_ = nullptr;
+  QPushButton* redoButton_ = nullptr;
   QLabel* chosenFile_ = nullptr;
   std::array<QPushButton*, kDisplayOptionCount> displayButtons_{};
   std::array<ToggleSwitch*, kModeSwitchCount> modeSwitches_{};
@@ -160,7 +165,7 @@ class MainWindow : public QMainWindow, public UiPort {
   std::optional<std::uint64_t> frameAsked_;  // the generation the worker draws
   int changeDepth_ = 0;
   bool redrawnInChange_ = false;
-  std::uint64_t holesRevisionBeforeChange_ = 0;
+  SceneRevisions revisionsBeforeChange_;
   QTimer pressTimer_;
   QTimer touchTimer_;
   QTimer playbackTimer_;

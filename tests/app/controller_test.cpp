@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "formats/drawing_file.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 
 namespace pelta {
@@ -20,7 +21,7 @@ struct Fixture {
                           return sys_days{year{2024} / 12 / 1} + hours{8} + minutes{30} +
                                  seconds{5};
                         }};
-  AppState& state = controller.state();
+  AppState& state = stateOf(controller);
 
   Fixture() { controller.startUp(1100, 900); }
 
@@ -31,7 +32,7 @@ struct Fixture {
     h.startXLocation = x;
     h.startYLocation = y;
     h.fromHoleID = combinedHoleID(h);
-    state.points.append(h);
+    holesOf(state).append(h);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "app/controller.h"
 #include "app/user_store.h"
 #include "formats/hole_csv.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 #include "support/hole_builder.h"
 #include "support/scripted_store.h"
@@ -44,7 +45,7 @@ struct Program {
     controller = std::make_unique<Controller>(ui, store);
     controller->startUp(1100, 900);
   }
-  AppState& state() { return controller->state(); }
+  AppState& state() { return stateOf(*controller); }
   // Closes this run and starts the next on the same store.
   void restart(std::deque<bool> answers = {}) {
     controller->shutDown();
@@ -133,7 +134,7 @@ TEST(StartUpRestore, DrawingsComeBackWithTheirNotesAndOnlyAChangeSavesThemAgain)
   // Nothing changed: a settled resize writes no drawings; a removal does.
   p.controller->timerFired(TimerKind::ResizeSave);
   EXPECT_EQ(p.writesOf(kDrawingsStoreKey), 0U);
-  p.state().drawings.removeEntity(DrawingKind::Text, "Note");
+  drawingsOf(p.state()).removeEntity(DrawingKind::Text, "Note");
   p.controller->timerFired(TimerKind::ResizeSave);
   EXPECT_EQ(p.writesOf(kDrawingsStoreKey), 1U);
   EXPECT_EQ(p.store.get(kDrawingsStoreKey), drawing.substr(0, drawing.find("Note")));
@@ -152,7 +153,7 @@ TEST(StartUpRestore, ADesignThatCannotBeReadIsReportedAndNotSavedOverByNothing) 
   p.controller->shutDown();
   EXPECT_EQ(p.store.get(kHolesStoreKey), "saved");
   // Once there is a design, it is saved as usual.
-  p.state().points.appendAll(twoHoles());
+  holesOf(p.state()).appendAll(twoHoles());
   p.controller->shutDown();
   EXPECT_EQ(p.store.get(kHolesStoreKey), holeListStoreText(p.state().points));
 }
@@ -187,8 +188,8 @@ TEST(RefreshPoints, PlaySpeedTopIs50AboveAThousandHolesElse15) {
     Program p;
     p.start();
     p.controller->moveSlider(SliderControl::playSpeed, 40);
-    p.state().points.appendAll(holes(c.holes));
-    refreshPoints(*p.controller);
+    holesOf(p.state()).appendAll(holes(c.holes));
+    p.controller->execute(ReadBackCommand{});
     EXPECT_EQ(p.ui.sliderMaximums["playSpeed"], c.maximum) << c.holes;
     EXPECT_EQ(p.state().settings.playSpeed, std::min(40.0, c.maximum));
     EXPECT_EQ(p.state().points.size(), c.holes);
@@ -205,7 +206,7 @@ TEST(RefreshPoints, AnEmptyListIsStoredEmptyAndNothingIsDrawn) {
   Program p;
   p.start();
   const int redraws = p.ui.redraws;
-  refreshPoints(*p.controller);
+  p.controller->execute(ReadBackCommand{});
   EXPECT_EQ(p.store.get(kHolesStoreKey), "");
   EXPECT_TRUE(p.state().points.empty());
   EXPECT_EQ(p.ui.redraws, redraws);
@@ -218,15 +219,16 @@ TEST(RefreshPoints, RebuildsTheListFromTheStoredText) {
   BlastHole flat = hole("B", "3").at(110, 200, 50);
   flat.holeAngle = 0;
   flat.holeBearing = 180;
-  p.state().points.appendAll(twoHoles());
-  p.state().points.append(flat);
+  holesOf(p.state()).appendAll(twoHoles());
+  holesOf(p.state()).append(flat);
   p.state().selectedHole = p.state().points.handleAt(0);
-  refreshPoints(*p.controller);
+  p.controller->execute(ReadBackCommand{});
   EXPECT_EQ(p.store.get(kHolesStoreKey), holeListStoreText(p.state().points));
   ASSERT_EQ(p.state().points.size(), 3U);
   EXPECT_EQ(p.state().points[2].holeAngle, 90);
   EXPECT_EQ(p.state().points[2].holeBearing, 90);
-  EXPECT_FALSE(p.state().points.contains(*p.state().selectedHole));
+  // A record that reads back as it was keeps its handle, and the pick with it.
+  EXPECT_TRUE(p.state().points.contains(*p.state().selectedHole));
   ASSERT_TRUE(p.state().holeTimes);
   EXPECT_EQ(p.state().points[1].holeTime, 25);
   EXPECT_EQ(p.ui.events.back(), "redraw");
@@ -235,10 +237,10 @@ TEST(RefreshPoints, RebuildsTheListFromTheStoredText) {
 TEST(RefreshPoints, ARefusedSaveKeepsTheListAndSaysSoOnce) {
   Program p;
   p.start();
-  p.state().points.appendAll(twoHoles());
+  holesOf(p.state()).appendAll(twoHoles());
   const HoleHandle first = p.state().points.handleAt(0);
   p.store.refuseWrites = "database or disk is full";
-  refreshPoints(*p.controller);
+  p.controller->execute(ReadBackCommand{});
   ASSERT_EQ(p.ui.errors.size(), 1U);
   EXPECT_EQ(p.ui.errors[0],
             "Design Not Saved|The design could not be saved for the next start (database or "
@@ -252,7 +254,7 @@ TEST(RefreshPoints, ARefusedSaveKeepsTheListAndSaysSoOnce) {
 TEST(DesignSaves, AResizeSavesOnceSettledAndOnlyWhatChanged) {
   Program p;
   p.start();
-  p.state().points.appendAll(twoHoles());
+  holesOf(p.state()).appendAll(twoHoles());
   p.store.writtenKeys.clear();
   p.controller->resize(1000, 800);
   p.controller->resize(1010, 800);
@@ -269,7 +271,7 @@ TEST(DesignSaves, AResizeSavesOnceSettledAndOnlyWhatChanged) {
   p.controller->refresh();
   p.controller->timerFired(TimerKind::ResizeSave);
   EXPECT_EQ(p.store.writtenKeys.size(), 1U);
-  p.state().points.remove(0);
+  holesOf(p.state()).remove(0);
   p.controller->timerFired(TimerKind::ResizeSave);
   EXPECT_EQ(p.writesOf(kHolesStoreKey), 2U);
   EXPECT_EQ(p.writesOf(kDrawingsStoreKey), 0U);
@@ -278,7 +280,7 @@ TEST(DesignSaves, AResizeSavesOnceSettledAndOnlyWhatChanged) {
 TEST(DesignSaves, ShutDownAlwaysSavesHolesThenDrawingsAndReportsARefusalOnce) {
   Program p;
   p.start();
-  p.state().points.appendAll(twoHoles());
+  holesOf(p.state()).appendAll(twoHoles());
   p.controller->shutDown();
   p.controller->shutDown();
   EXPECT_EQ(p.store.writtenKeys,

@@ -4,6 +4,7 @@
 
 #include "app/controller.h"
 #include "model/key_value_store.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 #include "support/hole_builder.h"
 
@@ -15,7 +16,7 @@ using testing::hole;
 
 // A small edit as tools write theirs: read every member, refuse the unknown, then act.
 void renameEdit(Controller& controller, EditMembers& members) {
-  HoleStore& points = controller.state().points;
+  HoleStore& points = holesOf(controller);
   const std::size_t at = members.hole("hole", points);
   const std::optional<std::string> name = members.fieldText("name");
   const bool shout = members.flag("shout").value_or(false);
@@ -25,7 +26,7 @@ void renameEdit(Controller& controller, EditMembers& members) {
 }
 
 void listEdit(Controller& controller, EditMembers& members) {
-  HoleStore& points = controller.state().points;
+  HoleStore& points = holesOf(controller);
   const std::vector<std::size_t> picked = members.holes("holes", points);
   const double by = members.number("by").value_or(1);
   members.refuseUnread();
@@ -42,9 +43,9 @@ struct EditListTest : ::testing::Test {
   Controller controller{ui, store};
 
   EditListTest() {
-    controller.state().points.append(hole("B", "1").at(0, 0));
-    controller.state().points.append(hole("B", "2").at(5, 0));
-    controller.state().points.append(hole("B", "1").at(9, 9));  // a later copy of B:::1
+    holesOf(controller).append(hole("B", "1").at(0, 0));
+    holesOf(controller).append(hole("B", "2").at(5, 0));
+    holesOf(controller).append(hole("B", "1").at(9, 9));  // a later copy of B:::1
   }
   std::optional<std::string> apply(std::string_view json) {
     return applyEditList(controller, json, kOperations);
@@ -67,7 +68,7 @@ TEST_F(EditListTest, NumbersReachTheFieldAsTheirShortestText) {
     ASSERT_EQ(apply(std::string(R"([{"op": "rename", "hole": "B:::2", "name": )") + json + "}]"),
               std::nullopt);
     EXPECT_EQ(id(1), text) << json;
-    controller.state().points.modify(1, [](BlastHole& h) { h.holeID = "2"; });
+    holesOf(controller).modify(1, [](BlastHole& h) { h.holeID = "2"; });
   }
 }
 

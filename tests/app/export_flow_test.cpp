@@ -3,6 +3,7 @@
 #include "app/aqm_export.h"
 #include "app/controller.h"
 #include "app/iredes_export.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 
 namespace pelta {
@@ -23,7 +24,7 @@ struct Exports {
       h.endXLocation = 123.45678;
       h.holeBearing = 90;
       h.fromHoleID = combinedHoleID(h);
-      controller.state().points.append(h);
+      holesOf(controller).append(h);
     }
   }
 };

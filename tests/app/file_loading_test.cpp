@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 
 namespace pelta {
@@ -18,9 +19,10 @@ constexpr const char* kFourteenColumns =
     "North,hole,7,10,20,30,10,20,20,89,Buffer,North:::7,0,red\n";
 
 TEST(LoadHoleFile, FourteenColumnFilesAskNothingAndKeepTheirBlasts) {
-  AppState state;
-  FakeUi ui;
-  EXPECT_EQ(handleFileUpload(state, ui, "shot.csv", kFourteenColumns), LoadOutcome::Loaded);
+  CoreFixture core;
+  AppState& state = core.state;
+  FakeUi& ui = core.ui;
+  EXPECT_EQ(core.upload("shot.csv", kFourteenColumns), LoadOutcome::Loaded);
   EXPECT_TRUE(ui.askedBlastNames.empty());
   ASSERT_EQ(state.points.size(), 1U);
   EXPECT_EQ(state.points[0].entityName, "North");
@@ -29,10 +31,11 @@ TEST(LoadHoleFile, FourteenColumnFilesAskNothingAndKeepTheirBlasts) {
 }
 
 TEST(LoadHoleFile, OtherLayoutsAskForTheBlastName) {
-  AppState state;
-  FakeUi ui;
+  CoreFixture core;
+  AppState& state = core.state;
+  FakeUi& ui = core.ui;
   ui.blastNameAnswers = {"  B1 "};
-  EXPECT_EQ(handleFileUpload(state, ui, "shot.CSV", kNineColumns), LoadOutcome::Loaded);
+  EXPECT_EQ(core.upload("shot.CSV", kNineColumns), LoadOutcome::Loaded);
   EXPECT_EQ(ui.askedBlastNames, std::vector<std::string>{"BlastName0"});
   ASSERT_EQ(state.points.size(), 2U);
   EXPECT_EQ(state.points[1].entityName, "B1");
@@ -44,16 +47,17 @@ TEST(LoadHoleFile, OtherLayoutsAskForTheBlastName) {
 
   // The next prompt offers the name used last.
   ui.blastNameAnswers = {"B2"};
-  handleFileUpload(state, ui, "more.csv", kNineColumns);
+  core.upload("more.csv", kNineColumns);
   EXPECT_EQ(ui.askedBlastNames.back(), "B1");
   EXPECT_EQ(state.points.size(), 4U);  // appended
 }
 
 TEST(LoadHoleFile, MixedFilesAskNothingAndLeaveTheOtherHolesWithoutABlast) {
-  AppState state;
-  FakeUi ui;
+  CoreFixture core;
+  AppState& state = core.state;
+  FakeUi& ui = core.ui;
   const std::string text = std::string(kFourteenColumns) + kNineColumns;
-  handleFileUpload(state, ui, "mixed.csv", text);
+  core.upload("mixed.csv", text);
   EXPECT_TRUE(ui.askedBlastNames.empty());
   ASSERT_EQ(state.points.size(), 3U);
   EXPECT_EQ(state.points[2].entityName, "");
@@ -62,10 +66,11 @@ TEST(LoadHoleFile, MixedFilesAskNothingAndLeaveTheOtherHolesWithoutABlast) {
 }
 
 TEST(LoadHoleFile, RefusesAnEmptyNameOrOneTheFilesCannotCarryAndAsksAgain) {
-  AppState state;
-  FakeUi ui;
+  CoreFixture core;
+  AppState& state = core.state;
+  FakeUi& ui = core.ui;
   ui.blastNameAnswers = {"   ", "", "B,7", " B:::7 ", "B7"};
-  handleFileUpload(state, ui, "shot.csv", kNineColumns);
+  core.upload("shot.csv", kNineColumns);
   EXPECT_EQ(ui.askedBlastNames.size(), 5U);
   ASSERT_EQ(ui.errors.size(), 4U);
   EXPECT_EQ(ui.errors[0],
@@ -80,30 +85,32 @@ TEST(LoadHoleFile, RefusesAnEmptyNameOrOneTheFilesCannotCarryAndAsksAgain) {
 }
 
 TEST(LoadHoleFile, CancellingThePromptLoadsNothing) {
-  AppState state;
-  FakeUi ui;
+  CoreFixture core;
+  AppState& state = core.state;
+  FakeUi& ui = core.ui;
   ui.blastNameAnswers = {std::nullopt};
-  EXPECT_EQ(handleFileUpload(state, ui, "shot.csv", kNineColumns), LoadOutcome::Cancelled);
+  EXPECT_EQ(core.upload("shot.csv", kNineColumns), LoadOutcome::Cancelled);
   EXPECT_TRUE(state.points.empty());
   EXPECT_EQ(state.blastNameValue, "BlastName0");
   EXPECT_EQ(ui.redraws, 0);
 }
 
 TEST(LoadHoleFile, RecentresOnAllCollarsAndKeepsTheCentreWhenNothingLoads) {
-  AppState state;
-  FakeUi ui;
+  CoreFixture core;
+  AppState& state = core.state;
+  FakeUi& ui = core.ui;
   ui.blastNameAnswers = {"B1", "B2", "B3"};
-  handleFileUpload(state, ui, "a.csv", "1,0,0,0,0,0,-1\n");
+  core.upload("a.csv", "1,0,0,0,0,0,-1\n");
   EXPECT_EQ(state.view.centroidX, 0);
-  handleFileUpload(state, ui, "b.csv", "1,10,20,0,10,20,-1\n2,20,40,0,20,40,-1\n");
+  core.upload("b.csv", "1,10,20,0,10,20,-1\n2,20,40,0,20,40,-1\n");
   EXPECT_EQ(state.view.centroidX, 10);
   EXPECT_EQ(state.view.centroidY, 20);
 
-  AppState empty;
-  empty.view.centroidX = 3;
-  handleFileUpload(empty, ui, "c.csv", "not,a,hole\n");
-  EXPECT_EQ(empty.view.centroidX, 3);
-  EXPECT_EQ(empty.view.centroidY, 0);
+  CoreFixture empty;
+  empty.state.view.centroidX = 3;
+  empty.upload("c.csv", "not,a,hole\n");
+  EXPECT_EQ(empty.state.view.centroidX, 3);
+  EXPECT_EQ(empty.state.view.centroidY, 0);
 }
 
 TEST(LoadHoleFile, AFileWithoutAHoleIsExplainedWithTheSkippedLinesByReason) {
@@ -120,10 +127,11 @@ TEST(LoadHoleFile, AFileWithoutAHoleIsExplainedWithTheSkippedLinesByReason) {
       {"\n\n", "No hole was read: the file is empty or holds only blank lines."},
   };
   for (const auto& c : cases) {
-    AppState state;
-    FakeUi ui;
+    CoreFixture core;
+    AppState& state = core.state;
+    FakeUi& ui = core.ui;
     ui.blastNameAnswers = {"B"};
-    EXPECT_EQ(handleFileUpload(state, ui, "shot.csv", c.text), LoadOutcome::NothingRead);
+    EXPECT_EQ(core.upload("shot.csv", c.text), LoadOutcome::NothingRead);
     EXPECT_EQ(ui.errors,
               std::vector<std::string>{std::string("No Holes Read|") + c.message + "|Ok"});
     EXPECT_EQ(ui.redraws, 0);
@@ -132,13 +140,14 @@ TEST(LoadHoleFile, AFileWithoutAHoleIsExplainedWithTheSkippedLinesByReason) {
 }
 
 TEST(LoadHoleFile, AsksBeforeLoadingAFileWhoseHolesAreAllLoadedAlready) {
-  AppState state;
-  FakeUi ui;
-  ASSERT_EQ(handleFileUpload(state, ui, "shot.csv", kFourteenColumns), LoadOutcome::Loaded);
+  CoreFixture core;
+  AppState& state = core.state;
+  FakeUi& ui = core.ui;
+  ASSERT_EQ(core.upload("shot.csv", kFourteenColumns), LoadOutcome::Loaded);
   EXPECT_TRUE(ui.questions.empty());
 
   ui.confirmAnswers = {false};
-  EXPECT_EQ(handleFileUpload(state, ui, "shot.csv", kFourteenColumns), LoadOutcome::Cancelled);
+  EXPECT_EQ(core.upload("shot.csv", kFourteenColumns), LoadOutcome::Cancelled);
   EXPECT_EQ(ui.questions,
             std::vector<std::string>{
                 "Every hole of this file (1 hole) is loaded already; loading it again adds each "
@@ -147,53 +156,54 @@ TEST(LoadHoleFile, AsksBeforeLoadingAFileWhoseHolesAreAllLoadedAlready) {
   EXPECT_EQ(state.points.size(), 1U);
 
   ui.confirmAnswers = {true};
-  EXPECT_EQ(handleFileUpload(state, ui, "shot.csv", kFourteenColumns), LoadOutcome::Loaded);
+  EXPECT_EQ(core.upload("shot.csv", kFourteenColumns), LoadOutcome::Loaded);
   EXPECT_EQ(state.points.size(), 2U);
 
   // One new hole is enough to load without asking; so is another blast name.
   const std::string more =
       std::string(kFourteenColumns) + "North,hole,8,12,20,30,12,20,20,89,Buffer,North:::7,25,red\n";
-  EXPECT_EQ(handleFileUpload(state, ui, "more.csv", more), LoadOutcome::Loaded);
+  EXPECT_EQ(core.upload("more.csv", more), LoadOutcome::Loaded);
   ui.blastNameAnswers = {"B1", "B2"};
-  handleFileUpload(state, ui, "a.csv", kNineColumns);
-  handleFileUpload(state, ui, "a.csv", kNineColumns);
+  core.upload("a.csv", kNineColumns);
+  core.upload("a.csv", kNineColumns);
   EXPECT_EQ(ui.questions.size(), 2U);
   EXPECT_EQ(state.points.size(), 8U);
 
   // Reading without the window's questions (the batch command) loads again as asked.
-  EXPECT_EQ(readHoleFile(state, ui, kFourteenColumns), LoadOutcome::Loaded);
+  ToolContext tool = core.tool();
+  EXPECT_EQ(readHoleFile(tool, kFourteenColumns, "shot.csv"), LoadOutcome::Loaded);
   EXPECT_EQ(ui.questions.size(), 2U);
   EXPECT_EQ(state.points.size(), 9U);
 }
 
 TEST(LoadHoleFile, ReadsTheBytesAsUtf8Text) {
-  AppState state;
-  FakeUi ui;
-  handleFileUpload(state, ui, "a.csv",
-                   "\xEF\xBB\xBFN\xFF,hole,7,1,2,3,1,2,0,89,B,N\xFF:::7,0,red\n");
+  CoreFixture core;
+  AppState& state = core.state;
+  core.upload("a.csv", "\xEF\xBB\xBFN\xFF,hole,7,1,2,3,1,2,0,89,B,N\xFF:::7,0,red\n");
   ASSERT_EQ(state.points.size(), 1U);
   EXPECT_EQ(state.points[0].entityName, "N\xEF\xBF\xBD");
   EXPECT_EQ(state.points[0].holeTime, 0);
 }
 
 TEST(LoadHoleFile, ShowsTheFormatErrorWhenTheTimesFail) {
-  AppState state;
-  FakeUi ui;
+  CoreFixture core;
+  AppState& state = core.state;
+  FakeUi& ui = core.ui;
   const std::string text = "N,hole,1,0,0,0,0,0,0,0,P,N:::1," +
                            std::to_string(std::numeric_limits<std::int64_t>::max()) +
                            ",red\nN,hole,2,0,0,0,0,0,0,0,P,N:::1,5,red\n";
-  EXPECT_EQ(handleFileUpload(state, ui, "a.csv", text), LoadOutcome::Failed);
+  EXPECT_EQ(core.upload("a.csv", text), LoadOutcome::Failed);
   EXPECT_EQ(ui.formatErrors.size(), 1U);
   EXPECT_EQ(ui.redraws, 0);
   EXPECT_FALSE(state.holeTimes);
 }
 
 TEST(LoadHoleFile, IgnoresOtherNameEndings) {
-  AppState state;
-  FakeUi ui;
-  EXPECT_EQ(handleFileUpload(state, ui, "shot.Csv", kNineColumns), LoadOutcome::UnknownFile);
-  EXPECT_EQ(handleFileUpload(state, ui, "plan.Pdw", "A,point,1,0,0,0,red"),
-            LoadOutcome::UnknownFile);
+  CoreFixture core;
+  AppState& state = core.state;
+  FakeUi& ui = core.ui;
+  EXPECT_EQ(core.upload("shot.Csv", kNineColumns), LoadOutcome::UnknownFile);
+  EXPECT_EQ(core.upload("plan.Pdw", "A,point,1,0,0,0,red"), LoadOutcome::UnknownFile);
   EXPECT_TRUE(ui.askedBlastNames.empty());
   EXPECT_TRUE(state.points.empty());
   EXPECT_EQ(state.drawings.vertexCount(), 0U);

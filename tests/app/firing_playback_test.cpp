@@ -8,6 +8,7 @@
 
 #include "app/controller.h"
 #include "app/plan_scene.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 #include "support/hole_builder.h"
 #include "view/recording_canvas.h"
@@ -24,14 +25,14 @@ struct Player {
   FakeUi ui;
   MemoryKeyValueStore store;
   Controller controller{ui, store};
-  AppState& state = controller.state();
+  AppState& state = stateOf(controller);
 
   Player() {
     controller.startUp(1100, 900);
-    state.points.append(hole("B", "first").at(0, 0).startHole(0));
-    state.points.append(hole("B", "-5").at(5, 0).startHole(-5));
-    state.points.append(hole("B", "none").at(10, 0).tiedFrom("B:::gone", 10));
-    state.points.append(hole("B", "last").at(15, 0).tiedFrom("B:::first", 100));
+    holesOf(state).append(hole("B", "first").at(0, 0).startHole(0));
+    holesOf(state).append(hole("B", "-5").at(5, 0).startHole(-5));
+    holesOf(state).append(hole("B", "none").at(10, 0).tiedFrom("B:::gone", 10));
+    holesOf(state).append(hole("B", "last").at(15, 0).tiedFrom("B:::first", 100));
     controller.refresh();
   }
 
@@ -133,7 +134,7 @@ TEST(FiringPlayback, TiesMadeDuringAPlaybackLightUpByTheirNewTimes) {
   Player p;
   p.controller.pressButton(ButtonControl::play);
   for (int i = 0; i < 11; ++i) p.controller.timerFired(TimerKind::Playback);  // clocks 0 to 10
-  p.state.points.modify(3, [](BlastHole& h) { h.timingDelayMilliseconds = 5; });
+  holesOf(p.state).modify(3, [](BlastHole& h) { h.timingDelayMilliseconds = 5; });
   p.controller.refresh();
   p.controller.timerFired(TimerKind::Playback);
   EXPECT_EQ(p.fired().size(), 4U);
@@ -151,7 +152,7 @@ TEST(FiringPlayback, PlayRestartsAndNeedsATimeResult) {
   EXPECT_EQ(p.playToTheEnd(), 117);
 
   // An empty result stops at the first tick.
-  p.state.points.clear();
+  holesOf(p.state).clear();
   p.controller.refresh(true);
   p.controller.pressButton(ButtonControl::play);
   EXPECT_TRUE(p.running());

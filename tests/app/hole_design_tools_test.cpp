@@ -12,6 +12,7 @@
 #include "app/controller.h"
 #include "app/edit_list.h"
 #include "app/hole_design_forms.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 #include "support/hole_builder.h"
 
@@ -56,7 +57,7 @@ struct Design {
   DesignUi ui;
   MemoryKeyValueStore store;
   Controller controller{ui, store};
-  AppState& state = controller.state();
+  AppState& state = stateOf(controller);
 
   Design() { controller.startUp(1100, 900); }
 
@@ -109,7 +110,7 @@ TEST(AddHoleTool, TheReleaseOpensTheDialogAndTheHoleGoesWhereTheClickWas) {
   EXPECT_NEAR(added.startXLocation, 12.4, 1e-9);
   EXPECT_NEAR(added.startYLocation, -7.2, 1e-9);
   EXPECT_NEAR(added.endXLocation, 17.4, 1e-9);
-  EXPECT_EQ(added.holeTime, std::nullopt);  // until the next time refresh
+  EXPECT_EQ(added.holeTime, 0);  // timed at once, as after every edit
   EXPECT_GT(d.ui.redraws, redrawsBefore);
   EXPECT_EQ(d.store.get(kAddHoleSettingsKey),
             R"({"blastName":"BlastName0","useCustomHoleID":false,"customHoleID":"",)"
@@ -301,11 +302,11 @@ TEST(AddPatternTool, ARefusalKeepsTheModeAndTheNextDialogShowsTheLastConfirmed) 
 // Blast A as 5, 7, 9, 11 and a hole of B tied from A:::9, in the delete mode.
 struct Deleting : Design {
   Deleting() {
-    state.points.appendAll({hole("A", "5").at(0, 0).startHole(0),
-                            hole("A", "7").at(10, 0).tiedFrom("A:::5", 25),
-                            hole("B", "1").at(0, 10).tiedFrom("A:::9", 17),
-                            hole("A", "9").at(20, 0).tiedFrom("A:::7", 25),
-                            hole("A", "11").at(30, 0).tiedFrom("A:::9", 25)});
+    holesOf(state).appendAll({hole("A", "5").at(0, 0).startHole(0),
+                              hole("A", "7").at(10, 0).tiedFrom("A:::5", 25),
+                              hole("B", "1").at(0, 10).tiedFrom("A:::9", 17),
+                              hole("A", "9").at(20, 0).tiedFrom("A:::7", 25),
+                              hole("A", "11").at(30, 0).tiedFrom("A:::9", 25)});
     controller.setModeSwitch(deleteHoleSwitch, true);
   }
   void select(double x, double y) {
@@ -370,8 +371,9 @@ TEST(DeleteTool, HoleAndPatternSaveAndReadBackTheListEvenWhenNothingIsDeleted) {
     d.store.remove(kHolesStoreKey);
     const HoleHandle first = d.state.points.handleAt(0);
     d.controller.pressButton(button);
-    // Every record is new, read back from the text just stored.
-    EXPECT_FALSE(d.state.points.contains(first));
+    // Read back from the text just stored; records that read back as they were keep
+    // their handles.
+    EXPECT_TRUE(d.state.points.contains(first));
     const std::optional<std::string> stored = d.store.get(kHolesStoreKey);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->starts_with("A,hole,5,0,0,0,")) << *stored;
@@ -413,8 +415,10 @@ TEST(DesignEdits, PlaceAndDeleteAsTheToolsDo) {
       {"op": "deletePattern", "hole": "Q:::10"}
     ])"),
             std::nullopt);
+  // The hole placed without a blast name takes the dialog's default, not the blast of
+  // the edit before it.
   EXPECT_EQ(d.keys(), (std::vector<std::string>{"P:::-5", "P:::-4", "P:::-3", "P:::-2", "P:::-1",
-                                                "P:::0", "P:::1", "P:::2"}));
+                                                "P:::0", "P:::1", "P:::2", "BlastName0:::11"}));
   EXPECT_NEAR(d.state.points[3].startXLocation, 1002, 1e-9);
   EXPECT_NEAR(d.state.points[3].startYLocation, 2003, 1e-9);
   EXPECT_EQ(d.state.points[3].startZLocation, 50);

@@ -12,6 +12,7 @@
 #include "app/controller.h"
 #include "app/edit_list.h"
 #include "support/controller_window.h"
+#include "support/design_access.h"
 #include "support/hole_builder.h"
 
 namespace pelta {
@@ -26,12 +27,12 @@ using testing::hole;
 // from 2, each 10 m deep; hole 7 of blast C at x 40 is tied from A:::3.
 struct Window : testing::ControllerWindow {
   Window() {
-    state.points.append(hole("A", "1").at(0, 0, 100).vertical(10).diameter(115).startHole(0));
-    state.points.append(
+    holesOf(state).append(hole("A", "1").at(0, 0, 100).vertical(10).diameter(115).startHole(0));
+    holesOf(state).append(
         hole("A", "2").at(10, 0, 100).vertical(10).diameter(115).tiedFrom("A:::1", 25));
-    state.points.append(
+    holesOf(state).append(
         hole("A", "3").at(20, 0, 100).vertical(10).diameter(229).tiedFrom("A:::2", 42));
-    state.points.append(hole("C", "7").at(40, 0, 90).vertical(12).tiedFrom("A:::3", 100));
+    holesOf(state).append(hole("C", "7").at(40, 0, 90).vertical(12).tiedFrom("A:::3", 100));
   }
 
   const BlastHole& at(std::size_t i) const { return state.points[i]; }
@@ -51,7 +52,7 @@ struct Window : testing::ControllerWindow {
 
 TEST(HoleEditing, APickLoadsTheSliderPanelFromTheHole) {
   Window w;
-  w.state.points.modify(2, [](BlastHole& h) { h.holeDiameter = 800; });
+  holesOf(w.state).modify(2, [](BlastHole& h) { h.holeDiameter = 800; });
   w.controller.setModeSwitch(editAngleButton, true);
   w.click(20.3);
   const auto& ranges = w.ui.sliderRanges;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/modes.h"
+#include "support/design_access.h"
 
 namespace pelta {
 namespace {
@@ -43,9 +44,9 @@ TEST(HoleReadout, ShowsTheHoleAClickWouldPickOnlyWithNoClickToolOn) {
   AppState state;
   state.view.surfaceWidth = 1000;
   state.view.surfaceHeight = 800;
-  state.points.append(hole("1", 0, 0));
-  state.points.append(hole("2", 1, 0));  // within 1.5 m as well: list order wins
-  state.points.append(hole("3", 50, 0));
+  holesOf(state).append(hole("1", 0, 0));
+  holesOf(state).append(hole("2", 1, 0));  // within 1.5 m as well: list order wins
+  holesOf(state).append(hole("3", 50, 0));
   state.selectedHole = state.points.handleAt(2);
   const SurfacePoint over = worldToSurface(state.view, 1, 0);
   const std::optional<std::string> text = holeReadoutAt(state, over.x, over.y);

@@ -12,6 +12,7 @@
 #include "app/controller.h"
 #include "app/edit_list.h"
 #include "support/controller_window.h"
+#include "support/design_access.h"
 #include "support/hole_builder.h"
 
 namespace pelta {
@@ -26,8 +27,8 @@ using testing::localMoment;
 // Holes 1 and 2 of blast A, 10 m apart; the clock shows 5 March 2025, 09:07:03.
 struct Window : testing::ControllerWindow {
   Window() {
-    state.points.append(hole("A", "1").at(0, 0).vertical(10));
-    state.points.append(hole("A", "2").at(10, 0).vertical(10));
+    holesOf(state).append(hole("A", "1").at(0, 0).vertical(10));
+    holesOf(state).append(hole("A", "2").at(10, 0).vertical(10));
   }
   void answer(Measurement kind, const std::string& text) {
     const Form form = measurementForm(kind, state.points[0]);

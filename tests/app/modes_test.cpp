@@ -1,4 +1,5 @@
 #include "app/modes.h"
+#include "support/design_access.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST(ModeRules, ClicksReachModesInTheOrderTheyWereTurnedOn) {
 
 TEST(ModeRules, DeleteKeepsTheMultipleSelectionAndOtherExclusiveModesEmptyIt) {
   AppState state;
-  state.points.rebuild(HoleList(3));
+  holesOf(state).rebuild(HoleList(3));
   const auto hole = [&](std::size_t i) { return state.points.handleAt(i); };
   setModeSwitch(state, selectionModeButton, true);
   state.selectedMultipleHoles = {hole(0), hole(2)};
@@ -128,7 +129,7 @@ TEST(ModeRules, DeleteKeepsTheMultipleSelectionAndOtherExclusiveModesEmptyIt) {
 
 TEST(ModeRules, MultipleSelectionOnChangesNothingElseAndOffEmptiesIt) {
   AppState state;
-  state.points.rebuild(HoleList(5));
+  holesOf(state).rebuild(HoleList(5));
   const HoleHandle picked = state.points.handleAt(4);
   state.selectedMultipleHoles = {picked};
   setModeSwitch(state, editAngleButton, true);
@@ -191,7 +192,7 @@ TEST(ModeRules, TurningOffRunsTheOffColumn) {
   };
   for (const auto& c : cases) {
     AppState state;
-    state.points.rebuild(HoleList(2));
+    holesOf(state).rebuild(HoleList(2));
     setModeSwitch(state, c.id, true);
     state.selectedHole = state.points.handleAt(1);
     state.fromHoleStore = state.points.handleAt(0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/modes.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 
 namespace pelta {
@@ -23,7 +24,7 @@ AppState viewWithHoles(std::initializer_list<std::pair<double, double>> collars)
     h.holeID = std::to_string(id++);
     h.startXLocation = x;
     h.startYLocation = y;
-    state.points.append(h);
+    holesOf(state).append(h);
   }
   return state;
 }

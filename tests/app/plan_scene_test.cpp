@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/time_refresh.h"
+#include "support/design_access.h"
 #include "support/display_toggles.h"
 #include "support/fake_ui.h"
 #include "support/hole_builder.h"
@@ -38,9 +39,9 @@ AppState threeTiedHoles() {
         .measuredMass(77.25)
         .comment("wet");
   };
-  state.points.append(blastHole("A1", 10, 20, 100).startHole(5, kTieColour));
-  state.points.append(blastHole("A2", 20, 20, 104).tiedFrom("B:::A1", 17, kTieColour));
-  state.points.append(blastHole("A3", 15, 28, 108).tiedFrom("B:::A2", 25, kTieColour));
+  holesOf(state).append(blastHole("A1", 10, 20, 100).startHole(5, kTieColour));
+  holesOf(state).append(blastHole("A2", 20, 20, 104).tiedFrom("B:::A1", 17, kTieColour));
+  holesOf(state).append(blastHole("A3", 15, 28, 108).tiedFrom("B:::A2", 25, kTieColour));
   state.view.surfaceWidth = 1000;
   state.view.surfaceHeight = 800;
   state.view.centroidX = 15;
@@ -79,6 +80,7 @@ struct Extra {
 
 Extra drawnBeyond(const AppState& state, const std::vector<CanvasCall>& everythingOff) {
   RecordingCanvas canvas;
+  prepareScene(state);
   drawData(canvas, PlanScene(state).scene());
   std::map<std::string, int> unmatched;
   for (const CanvasCall& call : everythingOff) ++unmatched[describe(call)];

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controller.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 #include "support/hole_builder.h"
 
@@ -33,12 +34,12 @@ struct Playing {
   FramesUi ui;
   MemoryKeyValueStore store;
   Controller controller{ui, store};
-  AppState& state = controller.state();
+  AppState& state = stateOf(controller);
 
   Playing() {
     controller.startUp(1100, 900);
     for (int i = 0; i < 10; ++i) {
-      state.points.append(hole("B", std::to_string(i)).at(3.0 * i, 0).startHole(i));
+      holesOf(state).append(hole("B", std::to_string(i)).at(3.0 * i, 0).startHole(i));
     }
     controller.refresh();
     controller.pressButton(ButtonControl::play);

@@ -8,6 +8,7 @@
 #include "app/modes.h"
 #include "app/picking.h"
 #include "app/plan_scene.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 #include "view/recording_canvas.h"
 #include "view/render_pass.h"
@@ -35,7 +36,8 @@ AppState sixHoles() {
   state.view.surfaceWidth = 1000;
   state.view.surfaceHeight = 800;
   for (int i = 1; i <= 6; ++i) {
-    state.points.append(hole(std::to_string(i), 3.0 * (i - 1), std::to_string(i > 1 ? i - 1 : 1)));
+    holesOf(state).append(
+        hole(std::to_string(i), 3.0 * (i - 1), std::to_string(i > 1 ? i - 1 : 1)));
   }
   return state;
 }
@@ -132,7 +134,7 @@ TEST(Selections, NameTheSameHolesWhileOthersComeAndGoAndNoneAfterARebuild) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    step.change(state.points);
+    step.change(holesOf(state));
     EXPECT_EQ(picks(state), step.expected);
   }
 }
@@ -172,14 +174,14 @@ TEST(Selections, ThePlanViewMarksThePickedHoleWhereverItMovedAndNothingOnceItLef
   EXPECT_EQ(textsDrawn(state),
             (std::vector<std::string>{"Editing Selected Hole: 4 in: B", "Holes Displayed: 6"}));
 
-  state.points.remove(0);
-  state.points.append(hole("4", 30, "4"));  // a later hole of the same name is not the pick
+  holesOf(state).remove(0);
+  holesOf(state).append(hole("4", 30, "4"));  // a later hole of the same name is not the pick
   EXPECT_EQ(PlanScene(state).scene().selectedHole, 2u);
   EXPECT_EQ(highlights(state), std::vector<double>{545});
   EXPECT_EQ(textsDrawn(state),
             (std::vector<std::string>{"Editing Selected Hole: 4 in: B", "Holes Displayed: 6"}));
 
-  state.points.remove(2);
+  holesOf(state).remove(2);
   EXPECT_EQ(PlanScene(state).scene().selectedHole, std::nullopt);
   EXPECT_TRUE(highlights(state).empty());
   EXPECT_EQ(textsDrawn(state), std::vector<std::string>{"Holes Displayed: 5"});
@@ -194,7 +196,7 @@ TEST(Selections, AMultipleSelectionCountsOnlyTheHolesStillInTheList) {
   for (const double x : {0.0, 6.0, 15.0}) toggle(state, ui, x);
   EXPECT_EQ(textsDrawn(state),
             (std::vector<std::string>{"Editing Selected Holes: 3", "Holes Displayed: 6"}));
-  state.points.removeAll({2, 1});  // holes 3 (picked) and 2 (not)
+  holesOf(state).removeAll({2, 1});  // holes 3 (picked) and 2 (not)
   EXPECT_EQ(textsDrawn(state),
             (std::vector<std::string>{"Editing Selected Holes: 2", "Holes Displayed: 4"}));
 }
@@ -230,7 +232,7 @@ TEST(Selections, TiesDrawnFromTheStoresSourcesFollowEveryChange) {
   };
   for (const auto& [name, change] : steps) {
     SCOPED_TRACE(name);
-    change(state.points);
+    change(holesOf(state));
     EXPECT_FALSE(ties(state, true).empty());
     EXPECT_EQ(ties(state, true), ties(state, false));
   }

@@ -6,6 +6,7 @@
 
 #include "app/controller.h"
 #include "app/edit_list.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 #include "support/hole_builder.h"
 
@@ -23,13 +24,13 @@ struct Ties {
   FakeUi ui;
   MemoryKeyValueStore store;
   Controller controller{ui, store};
-  AppState& state = controller.state();
+  AppState& state = stateOf(controller);
 
   Ties() {
     controller.startUp(1100, 900);
-    state.points.append(hole("B", "1").at(0, 0).startHole(0));
+    holesOf(state).append(hole("B", "1").at(0, 0).startHole(0));
     for (int i = 2; i <= 5; ++i) {
-      state.points.append(hole("B", std::to_string(i)).at(5.0 * (i - 1), 0).tiedFrom("B:::0", 9));
+      holesOf(state).append(hole("B", std::to_string(i)).at(5.0 * (i - 1), 0).tiedFrom("B:::0", 9));
     }
     controller.refresh();
   }
@@ -98,25 +99,41 @@ TEST(TieTools, ReTyingReplacesTheTieAndACycleLosesItsTimes) {
   EXPECT_EQ(t.time(0), 0);
 }
 
-TEST(TieTools, ADelayThatIsNotANumberTiesNothingAndSaysSo) {
+TEST(TieTools, ARefusedDelayTiesNothingSaysSoAndStartsOver) {
   Ties t;
   t.controller.setModeSwitch(addConnectorButton, true);
-  t.controller.setDelayText("fast");
-  t.click(0);
-  EXPECT_TRUE(t.ui.errors.empty());  // the delay is read at the tie
   const BlastHole before = t.at(1);
+  const struct {
+    const char* delay;
+    const char* error;
+  } refused[] = {
+      {"fast",
+       "Invalid Delay|The delay must begin with a whole number of milliseconds, such as "
+       "25.|OK"},
+      // No detonator fires before it is initiated.
+      {"-3",
+       "Invalid Delay|The delay cannot be below 0: no detonator fires before it is "
+       "initiated. Enter a whole number of milliseconds of 0 or more, such as 25.|OK"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.delay);
+    t.ui.errors.clear();
+    t.controller.setDelayText(c.delay);
+    t.click(0);
+    EXPECT_TRUE(t.ui.errors.empty());  // the delay is read at the tie
+    t.click(5);
+    EXPECT_EQ(t.ui.errors, std::vector<std::string>{c.error});
+    EXPECT_EQ(t.at(1), before);
+    // Both picks are gone: the next click is the first of a new tie.
+    EXPECT_EQ(t.named(t.state.fromHoleStore), "-");
+    EXPECT_EQ(t.named(t.state.selectedHole), "-");
+    EXPECT_EQ(t.named(t.state.firstSelectedHole), "-");
+  }
+  t.controller.setDelayText("0");
+  t.click(0);
   t.click(5);
-  EXPECT_EQ(t.ui.errors,
-            std::vector<std::string>{"Invalid Delay|The delay must begin with a whole number of "
-                                     "milliseconds, such as 25.|OK"});
-  EXPECT_EQ(t.at(1), before);
-  // The source stays pending: with a delay that reads, the next click ties.
-  EXPECT_EQ(t.named(t.state.fromHoleStore), "1");
-  EXPECT_EQ(t.named(t.state.selectedHole), "1");
-  EXPECT_EQ(t.named(t.state.firstSelectedHole), "1");
-  t.controller.setDelayText("-3");
-  t.click(5);
-  EXPECT_EQ(t.time(1), -3);
+  EXPECT_EQ(t.at(1).fromHoleID, "B:::1");
+  EXPECT_EQ(t.time(1), 0);
 }
 
 TEST(TieTools, AMissChangesNothingAndTurningTheModeOffDropsTheSource) {
@@ -135,8 +152,8 @@ TEST(TieTools, AMissChangesNothingAndTurningTheModeOffDropsTheSource) {
 
 TEST(TieTools, InALineChainsTheCorridorByDistance) {
   Ties t;
-  t.state.points.append(hole("B", "off").at(10, 1.5));  // 1.5 m off the line
-  t.state.points.append(hole("B", "near").at(7, 0.8));
+  holesOf(t.state).append(hole("B", "off").at(10, 1.5));  // 1.5 m off the line
+  holesOf(t.state).append(hole("B", "near").at(7, 0.8));
   t.controller.setModeSwitch(addMultiConnectorButton, true);
   t.controller.setDelayText("10");
   t.click(0);
@@ -203,8 +220,11 @@ TEST(TieTools, EditsRefuseWhatTheToolWouldNotTie) {
       {R"({"op": "tie", "to": "B:::2"})", "the member \"from\" is required"},
       {R"({"op": "tie", "from": "B:::1", "to": "B:::2", "delay": "soon"})",
        "Invalid Delay: The delay must begin with a whole number of milliseconds, such as 25."},
+      {R"({"op": "tie", "from": "B:::1", "to": "B:::2", "delay": -25})",
+       "Invalid Delay: The delay cannot be below 0: no detonator fires before it is initiated. "
+       "Enter a whole number of milliseconds of 0 or more, such as 25."},
       {R"({"op": "tie", "from": "B:::1", "to": "B:::2", "colour": "red"})",
-       "the member \"colour\" must be \"#\" and six hexadecimal digits, not \"red\""},
+       "Invalid Colour: The tie colour must be \"#\" and six hexadecimal digits, not \"red\"."},
       {R"({"op": "tie", "from": "B:::1", "to": "B:::2", "delay": true})",
        "the member \"delay\" must be a number or a text"},
       {R"({"op": "tieLine", "from": "B:::1", "to": "B:::2", "connectDistance": 25})",

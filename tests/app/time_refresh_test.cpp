@@ -9,6 +9,7 @@
 #include "analysis/surface_triangles.h"
 #include "app/file_loading.h"
 #include "app/plan_scene.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 
 namespace pelta {
@@ -61,7 +62,7 @@ std::vector<DirectionArrow> someOldArrows() { return {{1, 1, 2, 2, "goldenrod", 
 
 TEST(TimeRefresh, TimesTheHolesThenRebuildsChartContoursAndArrows) {
   AppState state;
-  state.points.rebuild(threeHoles());
+  holesOf(state).rebuild(threeHoles());
   state.intervalAmount = 25;
   state.firstMovementSize = 3.4;
   ChartUi ui(state);
@@ -88,13 +89,13 @@ TEST(TimeRefresh, TimesTheHolesThenRebuildsChartContoursAndArrows) {
 
 TEST(TimeRefresh, HolesWithoutATimeTakeNoPart) {
   AppState timed;
-  timed.points.rebuild(threeHoles());
+  holesOf(timed).rebuild(threeHoles());
   AppState mixed;
-  mixed.points.rebuild(threeHoles());
+  holesOf(mixed).rebuild(threeHoles());
   // Untimed holes (tied from a hole that does not exist) all around and in between.
-  mixed.points.append(hole("4", 3, 3, "9", 10));
-  mixed.points.append(hole("5", -5, 5, "4", 10));
-  mixed.points.append(hole("6", 6, 6, "9", 10));
+  holesOf(mixed).append(hole("4", 3, 3, "9", 10));
+  holesOf(mixed).append(hole("5", -5, 5, "4", 10));
+  holesOf(mixed).append(hole("6", 6, 6, "9", 10));
   testing::FakeUi ui;
   recalculateContours(timed, ui);
   recalculateContours(mixed, ui);
@@ -109,7 +110,7 @@ TEST(TimeRefresh, WithoutATimedHoleEmptiesTheContoursAndArrows) {
   untimed.push_back(hole("2", 5, 0, "1", 0));
   for (const HoleList& points : {HoleList(), untimed}) {
     AppState state;
-    state.points.rebuild(points);
+    holesOf(state).rebuild(points);
     state.contourLinesArray = someOldContours();
     state.directionArrows = someOldArrows();
     ChartUi ui(state);
@@ -128,7 +129,7 @@ TEST(TimeRefresh, TimesBeforeZeroGiveNoLevelAndNoArrow) {
   for (BlastHole& h : holes) h.timingDelayMilliseconds -= 500;
   holes[1].timingDelayMilliseconds = 100;  // tied: -500 + 100
   AppState state;
-  state.points.rebuild(holes);
+  holesOf(state).rebuild(holes);
   state.directionArrows = someOldArrows();
   testing::FakeUi ui;
   EXPECT_EQ(recalculateContours(state, ui), std::nullopt);
@@ -139,8 +140,8 @@ TEST(TimeRefresh, TimesBeforeZeroGiveNoLevelAndNoArrow) {
 
 TEST(TimeRefresh, AFailedTimeCalculationKeepsThePreviousContours) {
   AppState state;
-  state.points.rebuild(threeHoles());
-  state.points.modify(0, [](BlastHole& h) {
+  holesOf(state).rebuild(threeHoles());
+  holesOf(state).modify(0, [](BlastHole& h) {
     h.timingDelayMilliseconds = std::numeric_limits<std::int64_t>::max();
   });
   state.holeTimes = HoleTimes();
@@ -167,7 +168,7 @@ HoleList aLongBlast() {
 
 TEST(TimeRefresh, TooManyLevelsDeclineWithOneWarningPerOccurrence) {
   AppState state;
-  state.points.rebuild(aLongBlast());
+  holesOf(state).rebuild(aLongBlast());
   state.intervalAmount = 5;
   state.contourLinesArray = someOldContours();
   state.directionArrows = someOldArrows();
@@ -207,19 +208,20 @@ TEST(TimeRefresh, TooManyLevelsDeclineWithOneWarningPerOccurrence) {
   recalculateContours(state, ui);
   EXPECT_EQ(ui.warnings.size(), 2U);
   EXPECT_TRUE(state.directionArrows.empty());
-  state.points.modify(1, [](BlastHole& h) { h.timingDelayMilliseconds = 26'000'000; });
+  holesOf(state).modify(1, [](BlastHole& h) { h.timingDelayMilliseconds = 26'000'000; });
   recalculateContours(state, ui);
   EXPECT_EQ(ui.warnings.size(), 3U);
 }
 
 TEST(TimeRefresh, FileLoadingWarnsOfLeftOutContoursAndLoads) {
-  AppState state;
+  CoreFixture core;
+  AppState& state = core.state;
   state.intervalAmount = 5;
-  testing::FakeUi ui;
-  const LoadOutcome outcome = handleFileUpload(state, ui, "long.csv",
-                                               "S,hole,1,0,0,0,0,0,-9,89,P,S:::1,0,red\n"
-                                               "S,hole,2,10,0,0,10,0,-9,89,P,S:::1,25000000,red\n"
-                                               "S,hole,3,0,10,0,0,10,-9,89,P,S:::3,0,red\n");
+  testing::FakeUi& ui = core.ui;
+  const LoadOutcome outcome = core.upload("long.csv",
+                                          "S,hole,1,0,0,0,0,0,-9,89,P,S:::1,0,red\n"
+                                          "S,hole,2,10,0,0,10,0,-9,89,P,S:::1,25000000,red\n"
+                                          "S,hole,3,0,10,0,0,10,-9,89,P,S:::3,0,red\n");
   EXPECT_EQ(outcome, LoadOutcome::Loaded);
   EXPECT_TRUE(ui.formatErrors.empty());
   EXPECT_EQ(ui.warnings.size(), 1U);
@@ -236,6 +238,7 @@ StageComputations operator-(const StageComputations& a, const StageComputations&
 
 // Reads what the window reads: the maps while a map is shown, and the chart windows.
 void redraw(const AppState& state) {
+  prepareScene(state);
   const PlanScene plan(state);
   ASSERT_NE(plan.scene().surfaceMaps, nullptr);
   state.stages.chartBins(state);
@@ -243,8 +246,8 @@ void redraw(const AppState& state) {
 
 TEST(TimeRefresh, EachStageComputesOnlyWhenItsInputsChange) {
   AppState state;
-  state.points.rebuild(threeHoles());
-  state.points.append(hole("4", 10, 10, "2", 30));
+  holesOf(state).rebuild(threeHoles());
+  holesOf(state).append(hole("4", 10, 10, "2", 30));
   state.display[DisplayOption::display8B] = true;
   testing::FakeUi ui;
   using Step = std::function<void()>;
@@ -257,7 +260,7 @@ TEST(TimeRefresh, EachStageComputesOnlyWhenItsInputsChange) {
     });
   };
   const auto edit = [&state](std::size_t i, auto change) {
-    return [&state, i, change] { state.points.modify(i, change); };
+    return [&state, i, change] { holesOf(state).modify(i, change); };
   };
   const struct {
     const char* change;
@@ -270,12 +273,10 @@ TEST(TimeRefresh, EachStageComputesOnlyWhenItsInputsChange) {
       {"the interval", then([&] { state.intervalAmount = 25; }), {.contourLevels = 1}},
       {"the arrow size", then([&] { state.firstMovementSize = 3; }), {.firstMovementArrows = 1}},
       {"the time window", then([&] { state.settings.timeRange = 2; }), {.chartBins = 1}},
-      // Any change of the list times the holes again; the values the maps show are
-      // worked out again, but nothing is triangulated while no collar moved and no
-      // timed hole changed its time.
-      {"a diameter",
-       then(edit(0, [](BlastHole& h) { h.holeDiameter = 250; })),
-       {.firingTimes = 1, .mapValues = 1, .chartBins = 1}},
+      // Only keys, ties and delays time the holes again; the values the maps show are
+      // worked out again after any change, but nothing is triangulated while no collar
+      // moved and no timed hole changed its time.
+      {"a diameter", then(edit(0, [](BlastHole& h) { h.holeDiameter = 250; })), {.mapValues = 1}},
       {"an elevation, without a refresh",
        then(edit(1, [](BlastHole& h) { h.startZLocation = 7; }), false),
        {.mapValues = 1}},
@@ -285,9 +286,12 @@ TEST(TimeRefresh, EachStageComputesOnlyWhenItsInputsChange) {
       {"a collar, without a refresh",
        then(edit(2, [](BlastHole& h) { h.startXLocation = 1; }), false),
        {.collarSurface = 1, .mapValues = 1}},
-      {"the refresh after it", then([] {}), {1, 1, 1, 1, 0, 1, 1}},
+      // The moved collar moves the contours, without timing the holes again.
+      {"the refresh after it",
+       then([] {}),
+       {.contourSurface = 1, .contourLevels = 1, .firstMovementArrows = 1}},
       {"a hole added",
-       then([&] { state.points.append(hole("5", 20, 5, "4", 8)); }),
+       then([&] { holesOf(state).append(hole("5", 20, 5, "4", 8)); }),
        {1, 1, 1, 1, 1, 1, 1}},
   };
   for (const auto& c : cases) {
@@ -299,7 +303,7 @@ TEST(TimeRefresh, EachStageComputesOnlyWhenItsInputsChange) {
 
 TEST(TimeRefresh, TheMapsFollowTheCurrentHolesAndTimes) {
   AppState state;
-  state.points.rebuild(threeHoles());
+  holesOf(state).rebuild(threeHoles());
   testing::FakeUi ui;
   recalculateContours(state, ui);
   // Every redraw shows what a fresh triangulation of the current holes gives.
@@ -312,14 +316,14 @@ TEST(TimeRefresh, TheMapsFollowTheCurrentHolesAndTimes) {
     EXPECT_EQ(maps.grid.size(), fresh.resultTriangles.size()) << after;
   };
   expectCurrent("the refresh");
-  state.points.modify(2, [](BlastHole& h) { h.startZLocation = 4; });
+  holesOf(state).modify(2, [](BlastHole& h) { h.startZLocation = 4; });
   expectCurrent("an elevation");
-  state.points.modify(1, [](BlastHole& h) { h.timingDelayMilliseconds = 250; });
+  holesOf(state).modify(1, [](BlastHole& h) { h.timingDelayMilliseconds = 250; });
   recalculateContours(state, ui);
   expectCurrent("a delay and its refresh");
-  state.points.remove(0);
-  state.points.append(hole("7", 3, 12, "7", 0));
-  state.points.append(hole("8", 12, 3, "8", 0));
+  holesOf(state).remove(0);
+  holesOf(state).append(hole("7", 3, 12, "7", 0));
+  holesOf(state).append(hole("8", 12, 3, "8", 0));
   expectCurrent("holes removed and added");
 }
 
@@ -329,7 +333,7 @@ TEST(TimeRefresh, TheChartWindowsCountTheTimesOfTheLastRefresh) {
   HoleList points = threeHoles();
   points.push_back(hole("4", 5, 5, "4", 16));
   points.push_back(hole("5", 6, 6, "9", 0));  // no time: counts as 0
-  state.points.rebuild(points);
+  holesOf(state).rebuild(points);
   testing::FakeUi ui;
   recalculateContours(state, ui);
   const std::optional<TimeChartBins>& bins = state.stages.chartBins(state);

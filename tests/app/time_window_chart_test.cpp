@@ -7,6 +7,7 @@
 
 #include "app/controller.h"
 #include "app/plan_scene.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 #include "support/hole_builder.h"
 #include "view/recording_canvas.h"
@@ -22,14 +23,14 @@ struct Charted {
   FakeUi ui;
   MemoryKeyValueStore store;
   Controller controller{ui, store};
-  AppState& state = controller.state();
+  AppState& state = stateOf(controller);
 
   Charted() {
     controller.startUp(1100, 900);
     int n = 0;
     for (const std::int64_t t : {0, 5, 9, 30}) {
       ++n;
-      state.points.append(hole("B", std::to_string(n)).at(4.0 * n, 0).startHole(t));
+      holesOf(state).append(hole("B", std::to_string(n)).at(4.0 * n, 0).startHole(t));
     }
   }
   const TimeChartModel& chart() const { return ui.charts.back(); }
@@ -106,7 +107,7 @@ TEST(TimeWindowChart, EveryRebuildHasItsWidth) {
 TEST(TimeWindowChart, WithoutHolesTheChartSaysSoWhereTheUserAskedForIt) {
   Charted c;
   c.controller.refresh();
-  c.state.points.clear();
+  holesOf(c.state).clear();
   // The refresh after deleting every hole keeps quiet; the user did not ask for a chart.
   c.controller.refresh(true);
   EXPECT_TRUE(c.ui.formatErrors.empty());

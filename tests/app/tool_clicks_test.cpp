@@ -8,6 +8,7 @@
 #include "app/controller.h"
 #include "app/plan_scene.h"
 #include "support/controller_window.h"
+#include "support/design_access.h"
 #include "support/hole_builder.h"
 #include "view/recording_canvas.h"
 
@@ -24,10 +25,10 @@ using testing::hole;
 // 1 starts the ties, each later hole is tied from the one before.
 struct Window : testing::ControllerWindow {
   Window() {
-    state.points.append(hole("B", "1").at(0, 0).startHole(0));
-    state.points.append(hole("B", "2").at(10, 0).tiedFrom("B:::1", 25));
-    state.points.append(hole("B", "3").at(20, 0).tiedFrom("B:::2", 25));
-    state.points.append(hole("B", "4").at(20.5, 0).tiedFrom("B:::3", 25));
+    holesOf(state).append(hole("B", "1").at(0, 0).startHole(0));
+    holesOf(state).append(hole("B", "2").at(10, 0).tiedFrom("B:::1", 25));
+    holesOf(state).append(hole("B", "3").at(20, 0).tiedFrom("B:::2", 25));
+    holesOf(state).append(hole("B", "4").at(20.5, 0).tiedFrom("B:::3", 25));
   }
 
   HoleHandle handle(std::size_t position) const { return state.points.handleAt(position); }

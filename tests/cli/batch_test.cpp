@@ -95,13 +95,13 @@ TEST(Batch, TiesByEditsAsTheToolsDo) {
        "pelta2d-cli: edit 2 (tie): Invalid Delay: The delay must begin with a whole number of "
        "milliseconds, such as 25.\n"},
       {R"([{"op": "tieLine", "from": "P:::1", "to": "P:::2", "colour": "#12"}])",
-       "pelta2d-cli: edit 1 (tieLine): the member \"colour\" must be \"#\" and six hexadecimal "
-       "digits, not \"#12\"\n"},
+       "pelta2d-cli: edit 1 (tieLine): Invalid Colour: The tie colour must be \"#\" and six "
+       "hexadecimal digits, not \"#12\".\n"},
       {R"([{"op": "untie"}])",
        "pelta2d-cli: edit 1 (untie): unknown operation (one of addHole, addPattern, "
        "deleteHole, deletePattern, deleteAll, editBlastName, editLength, editType, slide, "
        "measure, drawPoint, drawLine, drawPolygon, drawCircle, drawText, removePoint, "
-       "removeObject, removeAll, tie, tieLine)\n"},
+       "removeObject, removeAll, tie, tieLine, undo, redo)\n"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.edits);
@@ -252,8 +252,9 @@ TEST(Batch, ReadsDrawingFilesInOrderAndWritesTheDrawingText) {
   EXPECT_EQ(r.out, "");
 }
 
-// The drawing edits draw and remove as the tools do: the fields typed once stay for
-// the next vertex, each tool begins its own entity, removals pick within 20 pixels.
+// The drawing edits draw and remove as the tools do: each tool begins its own entity,
+// removals pick within 20 pixels. A field an edit leaves out takes the panel's default,
+// not what the edit before it typed.
 TEST(Batch, DrawingEditsDrawAndRemoveAsTheTools) {
   TempDir dir;
   const std::string edits = dir.write("edits.json", R"json([
@@ -273,12 +274,12 @@ TEST(Batch, DrawingEditsDrawAndRemoveAsTheTools) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "polyObject1,poly,1,0,0,200,2,#0055FF\n"
-            "polyObject1,poly,2,10,0,200,2,#0055FF\n"
-            "polyObject1,poly,3,10,10,200,2,#0055FF\n"
-            "lineObject1,line,1,0,20,200,2,#0055FF\n"
-            "lineObject2,line,1,0,30,200,2,#0055FF\n"
-            "circleObject1,circle,1,5,5,190,12.5,2,#0055FF\n"
-            "textObject1,text,1,1,2,190,Mass&#44; t\\n=(2*3).toFixed(2),#0055FF\n");
+            "polyObject1,poly,2,10,0,200,1,#FF0000\n"
+            "polyObject1,poly,3,10,10,200,1,#FF0000\n"
+            "lineObject1,line,1,0,20,200,1,#FF0000\n"
+            "lineObject2,line,1,0,30,200,1,#FF0000\n"
+            "circleObject1,circle,1,5,5,190,12.5,1,#FF0000\n"
+            "textObject1,text,1,1,2,200,Mass&#44; t\\n=(2*3).toFixed(2),#FF0000\n");
 
   const struct {
     const char* edit;

@@ -6,6 +6,7 @@
 
 #include "app/controller.h"
 #include "model/key_value_store.h"
+#include "support/design_access.h"
 #include "support/fake_ui.h"
 
 namespace pelta::testing {
@@ -32,7 +33,7 @@ struct ControllerWindow {
   MemoryKeyValueStore store;
   std::chrono::system_clock::time_point clock = localMoment(2025, 3, 5, 9, 7, 3);
   Controller controller{ui, store, [this] { return clock; }};
-  AppState& state = controller.state();
+  AppState& state = stateOf(controller);
 
   ControllerWindow() { controller.startUp(1100, 900); }
 

@@ -79,6 +79,12 @@ class FakeUi : public UiPort {
     ++redraws;
     events.emplace_back("redraw");
   }
+  // The undo and redo labels as last shown, in order.
+  std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> undoStates;
+  void showUndoState(const std::optional<std::string>& undo,
+                     const std::optional<std::string>& redo) override {
+    undoStates.emplace_back(undo, redo);
+  }
   void requestPlaybackFrame() override {
     ++playbackFrames;
     events.emplace_back("frame");

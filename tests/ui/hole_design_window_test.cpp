@@ -24,7 +24,7 @@ namespace pelta {
 namespace {
 
 struct DesignWindow : testing::TestWindow {
-  AppState& state() { return window->controller().state(); }
+  const AppState& state() { return window->controller().state(); }
   QPoint onPlan(double x, double y) {
     const SurfacePoint at = worldToSurface(state().view, x, y);
     return QPoint(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
