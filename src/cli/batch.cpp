@@ -552,7 +552,16 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   RepeatCountingDiagnostics diagnostics([&err](std::string_view line) { err << line << '\n'; });
   const auto fail = [&](std::string_view reason) {
     diagnostics.writeRepeats();
-    err << "pelta2d-cli: " << reason << '\n';
+    // One line, whatever names and keys the reason quotes.
+    std::string line = "pelta2d-cli: ";
+    for (const char c : reason) {
+      if (c == '\n' || c == '\r') {
+        line += c == '\n' ? "\\n" : "\\r";
+      } else {
+        line.push_back(c);
+      }
+    }
+    err << line << '\n';
     return 2;
   };
   try {

@@ -344,9 +344,13 @@ TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
   const std::string out = dir.file("out.csv");
   const struct {
     std::vector<std::string> args;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {{"--holes", out, dir.file("missing.csv")}, "cannot read"},
+      {{"--holes", out, dir.file("two\nlines.csv")}, "cannot read " + dir.file("two\\nlines.csv")},
+      {{"--holes", out, "--apply",
+        dir.write("edits.json", "[{\"op\": \"deleteAll\", \"a\\rb\": 1}]")},
+       R"(edit 1 (deleteAll): unknown member "a\rb")"},
       {{"--holes", out, dir.file("folder.csv")}, "cannot read"},
       {{"--holes", out, odd}, "unknown file ending"},
       {{"--holes", out, "--frobnicate", holes}, "unknown option: --frobnicate"},
