@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/edit_list_json.h"
 #include "model/number_text.h"
 
 namespace pelta {
@@ -165,16 +166,7 @@ std::optional<std::string> applyEditList(Controller& controller, std::string_vie
                                          std::span<const EditOperation> operations,
                                          std::string_view defaultBlastName) {
   Json list;
-  try {
-    list = Json::parse(json);
-  } catch (const Json::parse_error& e) {
-    // The parser's message names the line and column where reading stopped.
-    std::string what = e.what();
-    if (what.starts_with("[json.exception.")) {
-      if (const std::size_t end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
-    }
-    return "the edit list is not valid JSON: " + what;
-  }
+  if (std::optional<std::string> unreadable = readEditListJson(json, list)) return unreadable;
   if (!list.is_array()) return std::string("the edit list must be a JSON array of edits");
 
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -197,6 +189,9 @@ std::optional<std::string> applyEditList(Controller& controller, std::string_vie
       operation->apply(controller, members);
     } catch (const EditRefused& refused) {
       return prefix + refused.what();
+    } catch (const Json::exception& e) {
+      // A member the reader cannot give as the edit asks is refused like any other.
+      return prefix + jsonExceptionText(e);
     }
   }
   return std::nullopt;

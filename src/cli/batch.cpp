@@ -32,6 +32,7 @@
 #include "formats/drawing_file.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
+#include "model/diagnostics.h"
 #include "model/name_text.h"
 #include "model/number_text.h"
 #include "model/utf8_text.h"
@@ -320,10 +321,11 @@ std::string readFileBytes(const std::string& path) {
 }
 
 // Answers the blast-name question from the options. A refusal of the answer ends the
-// run instead of asking again. Diagnostic lines go to the error stream.
+// run instead of asking again. Diagnostic lines go to the error stream, each once.
 class BatchUi : public UiPort {
  public:
-  BatchUi(std::string blastName, std::ostream& err) : blastName_(std::move(blastName)), err_(err) {}
+  BatchUi(std::string blastName, RepeatCountingDiagnostics& diagnostics)
+      : blastName_(std::move(blastName)), diagnostics_(diagnostics) {}
 
   std::optional<FormAnswer> askForm(const Form& form) override {
     // Only the blast-name prompt is reached from a batch run.
@@ -339,13 +341,13 @@ class BatchUi : public UiPort {
   }
   void showFileFormatError(const std::string& failure) override { failure_ = failure; }
   void requestRedraw() override {}
-  void writeDiagnostic(std::string_view line) override { err_ << line << '\n'; }
+  void writeDiagnostic(std::string_view line) override { diagnostics_.write(line); }
 
   const std::string& failure() const { return failure_; }
 
  private:
   std::string blastName_;
-  std::ostream& err_;
+  RepeatCountingDiagnostics& diagnostics_;
   bool refused_ = false;
   std::string failure_;
 };
@@ -545,6 +547,23 @@ std::string outputText(const AppState& state, const Options& options, const std:
 }  // namespace
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // Thousands of edits may each say the same thing: it is said once, with a count at
+  // the end, before the line that ends a failed run.
+  RepeatCountingDiagnostics diagnostics([&err](std::string_view line) { err << line << '\n'; });
+  const auto fail = [&](std::string_view reason) {
+    diagnostics.writeRepeats();
+    // One line, whatever names and keys the reason quotes.
+    std::string line = "pelta2d-cli: ";
+    for (const char c : reason) {
+      if (c == '\n' || c == '\r') {
+        line += c == '\n' ? "\\n" : "\\r";
+      } else {
+        line.push_back(c);
+      }
+    }
+    err << line << '\n';
+    return 2;
+  };
   try {
     const Options options = parseOptions(args);
     if (options.help) {
@@ -552,7 +571,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return 0;
     }
     const std::string blastName = blastNameOption(options);
-    BatchUi ui(blastName, err);
+    BatchUi ui(blastName, diagnostics);
     MemoryKeyValueStore store;
     Controller controller(ui, store);
     // The design is saved to the run's own store, and read back from it, at the same
@@ -595,13 +614,15 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const std::optional<std::string> failure = writeOutputFiles(files, out)) {
       throw BatchError(*failure);
     }
+    diagnostics.writeRepeats();
     return 0;
   } catch (const BatchError& e) {
-    err << "pelta2d-cli: " << e.what() << '\n';
-    return 2;
+    return fail(e.what());
   } catch (const std::bad_alloc&) {
-    err << "pelta2d-cli: out of memory\n";
-    return 2;
+    return fail("out of memory");
+  } catch (const std::exception& e) {
+    // A fault of the program still ends the run as any error does: one line, no file.
+    return fail(std::string("internal error: ") + e.what());
   }
 }
 

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
-#include <random>
+
+#include "cli/pending_files.h"
 
 namespace pelta {
 
@@ -35,7 +35,24 @@ struct Place {
   }
 };
 
-Place placeOf(const std::string& path) {
+// The path a write to `path` reaches: links followed to the end, also to a file not
+// there yet. 0, or ELOOP for links that go round in circles.
+int followLinks(const std::string& path, std::string& reached) {
+  reached = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(reached.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(reached, ec);
+    if (ec) return 0;  // the write itself reports what is wrong there
+    reached = (next.is_absolute() ? next : fs::path(reached).parent_path() / next).string();
+  }
+  return ELOOP;
+}
+
+Place placeOf(const std::string& given) {
+  std::string path;
+  if (followLinks(given, path) != 0) path = given;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return {true, st.st_dev, st.st_ino, {}};
   std::error_code ec;
@@ -59,25 +76,6 @@ int writeAll(int fd, const std::string& bytes) {
   return 0;
 }
 
-// A new, empty file beside `target`, named after it; its descriptor, or -1 with errno.
-int createBeside(const std::string& target, std::string& temporary) {
-  const fs::path path(target);
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%012llx",
-                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFULL));
-    std::string name = ".";
-    name += path.filename().string();
-    name += suffix;
-    temporary = (path.parent_path() / name).string();
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 enum class Destination {
   StandardOutput,
   Stream,  // an existing device or pipe: written straight, it cannot be replaced
@@ -87,26 +85,10 @@ enum class Destination {
 struct Planned {
   const OutputFile* output = nullptr;
   Destination destination = Destination::File;
-  std::string target;     // the file to replace, links resolved
-  std::string temporary;  // the new file beside it, while it exists
+  std::string target;       // the file to write, links followed
+  std::size_t pending = 0;  // the new file beside it
   bool replaces = false;
   struct stat existing {};
-};
-
-// Removes the new files that did not reach their place.
-class Temporaries {
- public:
-  explicit Temporaries(std::vector<Planned>& plan) : plan_(plan) {}
-  ~Temporaries() {
-    for (const Planned& p : plan_) {
-      if (!p.temporary.empty()) ::unlink(p.temporary.c_str());
-    }
-  }
-  Temporaries(const Temporaries&) = delete;
-  Temporaries& operator=(const Temporaries&) = delete;
-
- private:
-  std::vector<Planned>& plan_;
 };
 
 std::optional<std::string> plan(const std::vector<OutputFile>& outputs,
@@ -118,29 +100,24 @@ std::optional<std::string> plan(const std::vector<OutputFile>& outputs,
       p.destination = Destination::StandardOutput;
       continue;
     }
-    p.target = output.path;
-    if (::stat(output.path.c_str(), &p.existing) != 0) continue;
+    // A link stays a link: the file it leads to is the one written, whether it is
+    // there already or not.
+    if (const int error = followLinks(output.path, p.target))
+      return cannotWrite(output.path, error);
+    if (::stat(p.target.c_str(), &p.existing) != 0) continue;
     if (S_ISDIR(p.existing.st_mode)) return cannotWrite(output.path, EISDIR);
     if (!S_ISREG(p.existing.st_mode)) {
       p.destination = Destination::Stream;
       continue;
     }
     p.replaces = true;
-    // A link stays a link: the file it leads to is the one replaced.
-    std::error_code ec;
-    const fs::path real = fs::canonical(output.path, ec);
-    if (!ec) p.target = real.string();
   }
   return std::nullopt;
 }
 
-std::optional<std::string> writeBeside(Planned& p) {
-  const int fd = createBeside(p.target, p.temporary);
-  if (fd < 0) {
-    const int error = errno;
-    p.temporary.clear();
-    return cannotWrite(p.output->path, error);
-  }
+std::optional<std::string> writeBeside(Planned& p, PendingFiles& files) {
+  const int fd = files.create(p.target, p.pending);
+  if (fd < 0) return cannotWrite(p.output->path, errno);
   if (p.replaces) {
     // Keeping the owner needs the right to give files away; without it the file is
     // the writer's, as any new file would be. The permissions are kept either way.
@@ -201,11 +178,11 @@ std::optional<std::string> writeOutputFiles(const std::vector<OutputFile>& outpu
   std::vector<Planned> planned;
   planned.reserve(outputs.size());
   if (std::optional<std::string> failure = plan(outputs, planned)) return failure;
-  const Temporaries cleanUp(planned);
+  PendingFiles files;
 
   for (Planned& p : planned) {
     if (p.destination != Destination::File) continue;
-    if (std::optional<std::string> failure = writeBeside(p)) return failure;
+    if (std::optional<std::string> failure = writeBeside(p, files)) return failure;
   }
   for (const Planned& p : planned) {
     if (p.destination == Destination::File) continue;
@@ -214,12 +191,11 @@ std::optional<std::string> writeOutputFiles(const std::vector<OutputFile>& outpu
   std::string replaced;
   for (Planned& p : planned) {
     if (p.destination != Destination::File) continue;
-    if (::rename(p.temporary.c_str(), p.target.c_str()) != 0) {
-      std::string failure = cannotWrite(p.output->path, errno);
+    if (const int error = files.moveInto(p.pending, p.target)) {
+      std::string failure = cannotWrite(p.output->path, error);
       if (!replaced.empty()) failure += " (already written: " + replaced + ")";
       return failure;
     }
-    p.temporary.clear();
     replaced += (replaced.empty() ? "" : ", ") + p.output->path;
   }
   return std::nullopt;

@@ -23,9 +23,12 @@ std::optional<std::string> findSharedOutputPath(const std::vector<OutputFile>& o
 // file beside it and flushed to the disk; standard output and other streams (devices,
 // pipes) are written next; only when all of that worked do the new files replace
 // their targets, keeping the mode (and, where allowed, the owner) of a file replaced.
-// On failure the new files are removed, the existing files are left as they were and
-// the reason is returned, naming the path and the system's reason ("cannot write
-// out.xml: No space left on device").
+// A link is written through: the file it leads to is replaced, or made when it is not
+// there yet, and the link stays.
+// On failure, or when a signal ends the program meanwhile, the new files are removed.
+// On failure the existing files are left as they were and the reason is returned,
+// naming the path and the system's reason ("cannot write out.xml: No space left on
+// device"); a reader of standard output that went away is such a failure.
 std::optional<std::string> writeOutputFiles(const std::vector<OutputFile>& outputs,
                                             std::ostream& standardOutput);
 

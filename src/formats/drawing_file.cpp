@@ -129,6 +129,11 @@ std::string readDrawingTextField(std::string_view field) {
 }
 
 std::size_t readDrawingText(std::string_view text, DrawingStores& stores) {
+  // A byte order mark where files were joined would stay in a name or a text and make
+  // "Pit" two entities; it is dropped wherever it stands.
+  if (const std::optional<std::string> clean = withoutByteOrderMarks(text)) {
+    return readDrawingText(*clean, stores);
+  }
   std::size_t added = 0;
   std::string decodedName;
   forEachLineFields<kMostFields>(text, [&](const std::string_view* fields, std::size_t count) {

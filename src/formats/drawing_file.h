@@ -27,7 +27,9 @@ namespace pelta {
 // removed, and a line naming an existing entity extends it. Lines are skipped without
 // a message when their kind tag is not one of the five (in lower case), when they
 // have fewer fields than their kind needs, or when their X or Y is not a number: such
-// a vertex could be neither drawn nor picked. Returns the number of vertices added.
+// a vertex could be neither drawn nor picked. Every byte order mark (U+FEFF) is
+// dropped first, so two files joined read as the two files read one after the other.
+// Returns the number of vertices added.
 std::size_t readDrawingText(std::string_view text, DrawingStores& stores);
 
 // The drawing text of every vertex of the stores, points, polygons, lines, circles

@@ -75,11 +75,14 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Where the next byte order mark or carriage return starts, or the text's size.
-std::size_t nextMarkOrReturn(std::string_view text, std::size_t from) {
+// Where the next byte order mark, or carriage return when `returns`, starts, or the
+// text's size.
+std::size_t nextMarkOrReturn(std::string_view text, std::size_t from, bool returns) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
-  const auto* cr = static_cast<const char*>(std::memchr(begin + from, '\r', text.size() - from));
+  const auto* cr =
+      returns ? static_cast<const char*>(std::memchr(begin + from, '\r', text.size() - from))
+              : nullptr;
   const char* limit = cr ? cr : end;
   for (const char* p = begin + from; p < limit; ++p) {
     p = static_cast<const char*>(std::memchr(p, '\xEF', static_cast<std::size_t>(limit - p)));
@@ -91,10 +94,8 @@ std::size_t nextMarkOrReturn(std::string_view text, std::size_t from) {
   return static_cast<std::size_t>(limit - begin);
 }
 
-}  // namespace
-
-std::optional<std::string> withoutByteOrderMarksAndCarriageReturns(std::string_view text) {
-  std::size_t at = nextMarkOrReturn(text, 0);
+std::optional<std::string> withoutMarks(std::string_view text, bool returns) {
+  std::size_t at = nextMarkOrReturn(text, 0, returns);
   if (at == text.size()) return std::nullopt;
   std::string out;
   out.reserve(text.size());
@@ -102,10 +103,20 @@ std::optional<std::string> withoutByteOrderMarksAndCarriageReturns(std::string_v
   while (at < text.size()) {
     out.append(text, clean, at - clean);
     clean = at + (text[at] == '\r' ? 1 : kByteOrderMark.size());
-    at = nextMarkOrReturn(text, clean);
+    at = nextMarkOrReturn(text, clean, returns);
   }
   out.append(text, clean, text.size() - clean);
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> withoutByteOrderMarksAndCarriageReturns(std::string_view text) {
+  return withoutMarks(text, true);
+}
+
+std::optional<std::string> withoutByteOrderMarks(std::string_view text) {
+  return withoutMarks(text, false);
 }
 
 std::string decodeUtf8Text(std::string_view bytes) {

@@ -15,6 +15,8 @@ std::string decodeUtf8Text(std::string_view bytes);
 // without any carriage return, or nothing when it holds neither. Neither is part of
 // what a hole file means, and neither can be written back where it stood.
 std::optional<std::string> withoutByteOrderMarksAndCarriageReturns(std::string_view text);
+// The text without any byte order mark, or nothing when it holds none.
+std::optional<std::string> withoutByteOrderMarks(std::string_view text);
 
 // One character read from UTF-8 text: its code point and the number of bytes it
 // takes. An ill-formed sequence reads as U+FFFD over its longest ill-formed prefix,

@@ -63,7 +63,19 @@ TEST_F(EditListTest, EditsApplyInOrderToTheFirstHoleWithTheKey) {
 
 TEST_F(EditListTest, NumbersReachTheFieldAsTheirShortestText) {
   const std::pair<const char*, const char*> cases[] = {
-      {"25", "25"}, {"-3", "-3"}, {"6.2", "6.2"}, {"1e-7", "1e-7"}, {"\"12.50m\"", "12.50m"}};
+      {"25", "25"},
+      {"-3", "-3"},
+      {"6.2", "6.2"},
+      {"1e-7", "1e-7"},
+      {"\"12.50m\"", "12.50m"},
+      // The extremes as a number field shows them: what it reads back is the number.
+      {"1e308", "1e+308"},
+      {"-0", "0"},
+      {"-0.0", "0"},
+      {"1e-400", "0"},
+      {"18446744073709551615", "18446744073709551615"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"99999999999999999999999", "1e+23"}};
   for (const auto& [json, text] : cases) {
     ASSERT_EQ(apply(std::string(R"([{"op": "rename", "hole": "B:::2", "name": )") + json + "}]"),
               std::nullopt);
@@ -95,6 +107,26 @@ TEST_F(EditListTest, TheFirstRefusedEditIsNamedAndStopsTheList) {
   // The shift before the refused rename was applied; the rename was not.
   EXPECT_EQ(controller.state().points[1].startXLocation, 6);
   EXPECT_EQ(id(1), "2");
+}
+
+// A number beyond a double stops the reader; it is refused as part of its edit.
+TEST_F(EditListTest, ANumberTooLargeToHoldIsRefusedInItsEdit) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"([{"op": "shift", "holes": ["B:::2"], "by": 1e400}])",
+       "edit 1 (shift): the number 1e400 in the member \"by\" is too large to hold"},
+      {R"([{"op": "shift", "holes": ["B:::2"]}, {"op": "rename", "name": -2E+999}])",
+       "edit 2 (rename): the number -2E+999 in the member \"name\" is too large to hold"},
+      {R"([{"by": 1e400, "op": "shift"}])",
+       "edit 1: the number 1e400 in the member \"by\" is too large to hold"},
+      {R"([{"op": "shift", "holes": [{"x": [1e400]}]}])",
+       "edit 1 (shift): the number 1e400 in the member \"holes\" is too large to hold"},
+      {R"([{"op": "shift"}, 1e400])", "edit 2: an edit must be a JSON object"},
+      {R"([[1e400]])", "edit 1: an edit must be a JSON object"},
+      {R"({"op": 1e400})", "the edit list must be a JSON array of edits"},
+      {"1e400", "the edit list must be a JSON array of edits"},
+  };
+  for (const auto& [json, reason] : cases) EXPECT_EQ(apply(json), reason) << json;
+  EXPECT_EQ(controller.state().points[1].startXLocation, 5) << "no edit of a list unread";
 }
 
 TEST_F(EditListTest, AMalformedListSaysWhereReadingStopped) {

@@ -4,15 +4,19 @@
 
 #include <QImage>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "formats/iredes_document.h"
 #include "formats/iredes_xml.h"
@@ -34,6 +38,31 @@ Result batch(const std::vector<std::string>& args) {
   std::ostringstream err;
   const int status = runBatch(args, out, err);
   return {status, out.str(), err.str()};
+}
+
+// The program itself, run with `args`; `inChild` sets up its world (streams, limits)
+// just before it starts. The status is the exit code, or 128 and the signal.
+Result runProgram(const std::vector<std::string>& args,
+                  const std::function<void()>& inChild = nullptr) {
+  const TempDir streams;
+  const std::string out = streams.file("out");
+  const std::string err = streams.file("err");
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+    for (const int s : {SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGXFSZ}) signal(s, SIG_DFL);
+    if (inChild) inChild();
+    std::vector<char*> argv = {const_cast<char*>(PELTA_CLI_PATH)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(PELTA_CLI_PATH, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return {code, TempDir::read(out), TempDir::read(err)};
 }
 
 constexpr const char* kTied =
@@ -316,9 +345,13 @@ TEST(Batch, ReportsErrorsOnOneLineAndWritesNothing) {
   const std::string out = dir.file("out.csv");
   const struct {
     std::vector<std::string> args;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {{"--holes", out, dir.file("missing.csv")}, "cannot read"},
+      {{"--holes", out, dir.file("two\nlines.csv")}, "cannot read " + dir.file("two\\nlines.csv")},
+      {{"--holes", out, "--apply",
+        dir.write("edits.json", "[{\"op\": \"deleteAll\", \"a\\rb\": 1}]")},
+       R"(edit 1 (deleteAll): unknown member "a\rb")"},
       {{"--holes", out, dir.file("folder.csv")}, "cannot read"},
       {{"--holes", out, odd}, "unknown file ending"},
       {{"--holes", out, "--frobnicate", holes}, "unknown option: --frobnicate"},
@@ -564,6 +597,7 @@ TEST(Batch, RefusesTwoOutputsInOnePlace) {
   const std::string holes = dir.write("shot.csv", kTied);
   const std::string kept = dir.write("kept.csv", "kept\n");
   std::filesystem::create_symlink(kept, dir.file("link.csv"));
+  std::filesystem::create_symlink("new.csv", dir.file("ahead.csv"));
   std::filesystem::create_directories(dir.file("sub"));
   const struct {
     const char* first;
@@ -577,6 +611,7 @@ TEST(Batch, RefusesTwoOutputsInOnePlace) {
       {"--holes", kept, "--all", dir.file("sub/../kept.csv"), "name the same file"},
       {"--holes", kept, "--all", dir.file("link.csv"), "name the same file"},
       {"--holes", dir.file("new.csv"), "--all", dir.file("sub/../new.csv"), "name the same file"},
+      {"--holes", dir.file("ahead.csv"), "--all", dir.file("new.csv"), "name the same file"},
   };
   for (const auto& c : cases) {
     const Result r = batch({c.first, c.firstPath, c.second, c.secondPath, holes});
@@ -849,6 +884,256 @@ TEST(Batch, TheCommandRunsAsAProgram) {
 
   const std::string bad = std::string(PELTA_CLI_PATH) + " --nope " + holes + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(system(bad.c_str())), 2);
+}
+
+// Numbers at the edges of a double, as members: the program reads them as the panel
+// would or refuses them as an entry, and never stops on them.
+TEST(Batch, EditsWithExtremeNumbersAreReadOrRefusedAsEntries) {
+  TempDir dir;
+  const std::string out = dir.file("out.csv");
+  const struct {
+    const char* edits;
+    const char* err;  // the line of a refused list, or "" with the hole written
+  } cases[] = {
+      {R"([1e400])", "edit 1: an edit must be a JSON object"},
+      {R"([{"op": "addHole", "x": 1e400, "y": 0}])",
+       "edit 1 (addHole): the number 1e400 in the member \"x\" is too large to hold"},
+      {R"([{"op": "addPattern", "x": 0, "y": 0, "rows": -1e999}])",
+       "edit 1 (addPattern): the number -1e999 in the member \"rows\" is too large to hold"},
+      {R"([{"op": "addHole", "x": "1e400", "y": 0}])",
+       "edit 1 (addHole): the member \"x\" must be a number"},
+      {R"([{"op": "addHole", "x": 0, "y": "NaN"}])",
+       "edit 1 (addHole): the member \"y\" must be a number"},
+      {R"([{"op": "addHole", "x": "-Infinity", "y": 0}])",
+       "edit 1 (addHole): the member \"x\" must be a number"},
+      {R"([{"op": "addHole", "x": 0, "y": 0, "length": 1e308}])",
+       "edit 1 (addHole): Invalid length: Please enter an length between 0 and 100 meters."},
+      {R"([{"op": "addHole", "x": 0, "y": 0, "length": 99999999999999999999999}])",
+       "edit 1 (addHole): Invalid length: Please enter an length between 0 and 100 meters."},
+      {R"([{"op": "addHole", "x": -0, "y": 1e-400, "elevation": -0.0, "blastName": "A",
+            "length": "1e-400"}])",
+       ""},
+      {R"([{"op": "addHole", "x": 1e308, "y": -1e308, "blastName": "A", "length": 0}])", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edits);
+    const Result r = runProgram({"--apply", dir.write("edits.json", c.edits), "--holes", out});
+    if (*c.err != '\0') {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, std::string("pelta2d-cli: ") + c.err + "\n");
+      EXPECT_FALSE(std::filesystem::exists(out));
+      continue;
+    }
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(TempDir::read(out).starts_with("A,hole,1,")) << TempDir::read(out);
+    std::filesystem::remove(out);
+  }
+}
+
+// Edits that say the same thing again and again: each line once, in the order they
+// first came, then how often it came again, before the line that ends a refused run.
+TEST(Batch, SaysARepeatedDiagnosticOnceWithItsCount) {
+  TempDir dir;
+  // Each pair places a hole and deletes every hole, and the refresh after the deletion
+  // finds no timed hole again.
+  const auto placedAndDeleted = [](std::size_t count) {
+    std::string edits = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+      edits += i == 0 ? "" : ", ";
+      edits += R"({"op": "addHole", "x": 0, "y": 0}, {"op": "deleteAll"})";
+    }
+    return edits;
+  };
+  const std::string once = "No valid contour data points found.\n";
+  const struct {
+    std::string edits;
+    int status;
+    std::string err;
+  } cases[] = {
+      {placedAndDeleted(1) + "]", 0, once},
+      {placedAndDeleted(2) + "]", 0,
+       once + "No valid contour data points found. (repeated 1 more time)\n"},
+      {placedAndDeleted(1500) + "]", 0,
+       once + "No valid contour data points found. (repeated 1,499 more times)\n"},
+      {placedAndDeleted(3) + R"(, {"op": "tie", "from": "P:::1", "to": "P:::2"}])", 2,
+       once + "No valid contour data points found. (repeated 2 more times)\n" +
+           "pelta2d-cli: edit 7 (tie): no hole has the key \"P:::1\"\n"},
+      // Deleting all holes of an empty design changes nothing, and says nothing more.
+      {R"([{"op": "deleteAll"}, {"op": "deleteAll"}, {"op": "deleteAll"}])", 0, once},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edits.substr(0, 60));
+    const Result r = batch({"--apply", dir.write("edits.json", c.edits), "--holes", "-"});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// A drawing file made of two files joined, each with its byte order mark, reads as the
+// two files read one after the other: one "Pit", not "Pit" and "\ufeffPit".
+TEST(Batch, AJoinedDrawingFileReadsAsItsPartsReadInOrder) {
+  TempDir dir;
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::string first;
+    std::string second;
+  } cases[] = {
+      {mark + "Pit,poly,1,0,0,0,1,red\n", mark + "Pit,poly,2,10,0,0,1,red\n"},
+      {"Pit,poly,1,0,0,0,1,red\n", mark + "Pit,poly,2,10,0,0,1,red\r\n"},
+      {mark + "Note,text,1,0,0,0,A,red\n",
+       mark + "Note,text,2,1,1,1,B" + mark + ",red" + mark + "\n"},
+      {mark + "S,point,1,1,1,1,blue\n", "S" + mark + ",point,2," + mark + "5,5,5,blue\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first + c.second);
+    const std::string first = dir.write("first.pdw", c.first);
+    const std::string second = dir.write("second.txt", c.second);
+    const Result parts = batch({"--drawing", "-", first, second});
+    const Result joined = batch({"--drawing", "-", dir.write("joined.pdw", c.first + c.second)});
+    ASSERT_EQ(joined.status, 0) << joined.err;
+    EXPECT_EQ(joined.out, parts.out);
+    EXPECT_EQ(joined.out.find(mark), std::string::npos) << joined.out;
+    EXPECT_EQ(std::count(joined.out.begin(), joined.out.end(), '\n'), 2) << joined.out;
+  }
+}
+
+// A reader that went away, or a file size limit, is a failed output like any other:
+// one line, status 2, the files as they were and no new file left beside them.
+TEST(Batch, AFailedWriteOfTheProgramLeavesNothingBehind) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kTied);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::function<void()> inChild;
+    std::string err;
+  } cases[] = {
+      {"standard output read by no one",
+       {"--holes", kept, "--all", "-", holes},
+       [] {
+         int ends[2];
+         if (pipe(ends) != 0) _exit(120);
+         close(ends[0]);
+         dup2(ends[1], STDOUT_FILENO);
+       },
+       "pelta2d-cli: cannot write to standard output: Broken pipe\n"},
+      {"a file size limit",
+       {"--all", kept, holes},
+       [] {
+         const rlimit limit{256, 256};
+         setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       "pelta2d-cli: cannot write " + kept + ": File too large\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result r = runProgram(c.args, c.inChild);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(TempDir::read(kept), "kept\n");
+    EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"kept.csv", "shot.csv"}));
+  }
+}
+
+// A signal that ends the program while it writes takes the new files with it.
+TEST(Batch, ASignalThatEndsTheRunRemovesTheNewFiles) {
+  TempDir dir;
+  std::string many;
+  for (int i = 0; i < 4000; ++i) {
+    many += "P,hole," + std::to_string(i) +
+            ",0,0,10,0,0,0,115,Production,P:::" + std::to_string(i) + ",0,red\n";
+  }
+  const std::string holes = dir.write("shot.csv", many);
+  const std::string kept = dir.write("kept.csv", "kept\n");
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    // Standard output is a pipe no one reads: the report, far larger than the pipe
+    // holds, keeps the program writing after the new hole file was made.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ends[0]);
+      dup2(ends[1], STDOUT_FILENO);
+      dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+      for (const int s : {SIGHUP, SIGINT, SIGTERM}) ::signal(s, SIG_DFL);
+      execl(PELTA_CLI_PATH, PELTA_CLI_PATH, "--holes", kept.c_str(), "--all", "-", holes.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    const auto beside = [&] { return folderNames(dir).size() > 2; };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!beside() && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(beside()) << "the new hole file was never made";
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(ends[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(TempDir::read(kept), "kept\n");
+    EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"kept.csv", "shot.csv"}));
+  }
+}
+
+// An output named by a link is written where the link leads, also when nothing is
+// there yet; the link stays as it was.
+TEST(Batch, AnOutputThroughALinkIsWrittenWhereTheLinkLeads) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, target ("@" = absolute)
+    const char* written;                                     // or nullptr
+    const char* error;                                       // with a nullptr `written`
+  } cases[] = {
+      {"a link to a new file", {{"link.csv", "new.csv"}}, "new.csv", nullptr},
+      {"an absolute link", {{"link.csv", "@abs.csv"}}, "abs.csv", nullptr},
+      {"into a folder", {{"link.csv", "sub/new.csv"}}, "sub/new.csv", nullptr},
+      {"a chain of links",
+       {{"link.csv", "hop.csv"}, {"hop.csv", "sub/../end.csv"}},
+       "end.csv",
+       nullptr},
+      {"into a missing folder",
+       {{"link.csv", "missing/new.csv"}},
+       nullptr,
+       "No such file or directory"},
+      {"a loop",
+       {{"link.csv", "hop.csv"}, {"hop.csv", "link.csv"}},
+       nullptr,
+       "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string holes = dir.write("shot.csv", kTied);
+    std::filesystem::create_directories(dir.file("sub"));
+    for (const auto& [name, target] : c.links) {
+      std::filesystem::create_symlink(target.starts_with("@") ? dir.file(target.substr(1)) : target,
+                                      dir.file(name));
+    }
+    const std::string link = dir.file("link.csv");
+    const std::filesystem::path leadsTo = std::filesystem::read_symlink(link);
+    const Result r = batch({"--holes", link, holes});
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), leadsTo);
+    if (c.written) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(TempDir::read(dir.file(c.written)), kTied);
+    } else {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "pelta2d-cli: cannot write " + link + ": " + c.error + "\n");
+    }
+    std::vector<std::string> expected = {"shot.csv", "sub"};
+    for (const auto& [name, target] : c.links) expected.push_back(name);
+    if (c.written && !std::string_view(c.written).starts_with("sub/")) {
+      expected.push_back(c.written);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderNames(dir), expected);
+  }
 }
 
 }  // namespace

@@ -88,6 +88,26 @@ TEST(DrawingFile, ReadingMergesIntoWhatIsThere) {
   EXPECT_EQ(stores.pdwPolygonsMap().size(), 2U);
 }
 
+// Two files joined keep the byte order mark of the second: wherever a mark stands in
+// a row it is dropped, so "\ufeffPit" is "Pit".
+TEST(DrawingFile, DropsEveryByteOrderMark) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {mark + "Pit,poly,1,0,0,0,1,red\n" + mark + "Pit,poly,2,10,0,0,1,red\n",
+       "Pit,poly,1,0,0,0,1,red\nPit,poly,2,10,0,0,1,red\n"},
+      {"P" + mark + "it,poly,1,0,0,0,1,red\nPit,poly,2,10,0,0,1,red" + mark + "\n",
+       "Pit,poly,1,0,0,0,1,red\nPit,poly,2,10,0,0,1,red\n"},
+      {"N,text,1,0,0,0," + mark + "A&#44;" + mark + " B,red\n", "N,text,1,0,0,0,A&#44; B,red\n"},
+      {"S,point," + mark + "7," + mark + "5,6,7,blue" + mark, "S,point,7,5,6,7,blue\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(drawingStoreText(read(c.text)), c.written) << c.text;
+  }
+}
+
 DrawingVertex vertex(std::string pointID, double x, double y, double z) {
   DrawingVertex v;
   v.pointID = pointID;

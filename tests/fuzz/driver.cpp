@@ -2,8 +2,9 @@
 // corpus folders, then random mutations of them (bytes flipped, inserted, removed or
 // repeated, dictionary tokens inserted, inputs spliced) until the time is up. It takes
 // libFuzzer's options where they mean something here: -max_total_time=S, -seed=N,
-// -dict=FILE, -max_len=N and -artifact_prefix=P, where it leaves an input that
-// stopped the run as crash-input.
+// -dict=FILE, -max_len=N, -timeout=S (one input running longer stops the run),
+// -rss_limit_mb=M (the run's peak memory growing beyond it stops the run) and
+// -artifact_prefix=P, where it leaves an input that stopped the run as crash-input.
 
 #include <chrono>
 #include <csignal>
@@ -15,6 +16,9 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -31,14 +35,28 @@ void keepInput(int signal) {
     std::fwrite(gCurrent.data(), 1, gCurrent.size(), f);
     std::fclose(f);
   }
+  if (signal == SIGALRM) std::fprintf(stderr, "Timeout: one input ran too long\n");
   std::fprintf(stderr, "The input is in %s\n", gCrashPath.c_str());
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
 
+unsigned gTimeoutSeconds = 0;
+long gRssLimitKilobytes = 0;
+
 void run(const std::string& input) {
   gCurrent = input;
+  alarm(gTimeoutSeconds);
   LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+  alarm(0);
+  // The peak only grows: the first input past the limit is the one that took it there.
+  rusage usage{};
+  if (gRssLimitKilobytes > 0 && getrusage(RUSAGE_SELF, &usage) == 0 &&
+      usage.ru_maxrss > gRssLimitKilobytes) {
+    std::fprintf(stderr, "Out of memory: the peak of %ld MB is above the limit of %ld MB\n",
+                 usage.ru_maxrss / 1024, gRssLimitKilobytes / 1024);
+    std::abort();
+  }
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -146,6 +164,8 @@ int main(int argc, char** argv) {
       if (name == "-max_len") maxLength = std::strtoull(value.c_str(), nullptr, 10);
       if (name == "-dict") tokens = readDictionary(value);
       if (name == "-artifact_prefix") gCrashPath = value + "crash-input";
+      if (name == "-timeout") gTimeoutSeconds = static_cast<unsigned>(std::atoi(value.c_str()));
+      if (name == "-rss_limit_mb") gRssLimitKilobytes = std::atol(value.c_str()) * 1024;
       continue;  // other libFuzzer options mean nothing here
     }
     if (std::filesystem::is_directory(arg)) {
@@ -157,7 +177,7 @@ int main(int argc, char** argv) {
     }
   }
   if (pool.empty()) pool.emplace_back();
-  for (const int s : {SIGABRT, SIGSEGV, SIGFPE, SIGILL, SIGBUS}) std::signal(s, keepInput);
+  for (const int s : {SIGABRT, SIGSEGV, SIGFPE, SIGILL, SIGBUS, SIGALRM}) std::signal(s, keepInput);
 
   for (const std::string& input : pool) run(input);
   Mutator mutator(seed, tokens, maxLength);

@@ -1,7 +1,10 @@
 # The fuzz targets. For each name: <name>.cpp here defines LLVMFuzzerTestOneInput,
 # corpus/<name>/ holds its seed inputs, <name>.dict the tokens the mutations use,
-# and PELTA_FUZZ_SOURCES_<name> lists the program's sources it needs (under src/).
-set(PELTA_FUZZ_TARGETS hole_file calculation drawing_file)
+# and PELTA_FUZZ_SOURCES_<name> lists the program's sources it needs (under src/),
+# or PELTA_FUZZ_WHOLE_CORE_<name> says it needs all of the core (every source of
+# the core folders and the packages they are built on). PELTA_FUZZ_OPTIONS_<name>
+# adds to or overrides the options of its run.
+set(PELTA_FUZZ_TARGETS hole_file calculation drawing_file edit_list)
 
 set(PELTA_FUZZ_SOURCES_hole_file
   model/blast_hole.cpp
@@ -31,3 +34,8 @@ set(PELTA_FUZZ_SOURCES_drawing_file
   view/drawing_layer.cpp
   view/hole_glyphs.cpp
   view/recording_canvas.cpp)
+
+# The edit list reaches the controller, every tool, the time refresh and the writers.
+# Its inputs stay short, and it may use no more than 1 GB.
+set(PELTA_FUZZ_WHOLE_CORE_edit_list ON)
+set(PELTA_FUZZ_OPTIONS_edit_list -max_len=4096 -rss_limit_mb=1024 -malloc_limit_mb=1024)

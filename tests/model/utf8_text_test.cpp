@@ -52,6 +52,23 @@ TEST(WithoutByteOrderMarksAndCarriageReturns, DropsEveryOneWhereverItStands) {
   }
 }
 
+TEST(WithoutByteOrderMarks, DropsEveryMarkAndKeepsCarriageReturns) {
+  const struct {
+    std::string_view text;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"", std::nullopt},
+      {"a\r\nb\r", std::nullopt},
+      {"\xEF\xBB\xBE\xEF\xBB", std::nullopt},
+      {"\xEF\xBB\xBF"
+       "a\r\n\xEF\xBB\xBF"
+       "b\xEF\xBB\xBF",
+       "a\r\nb"},
+      {"\xEF\xEF\xBB\xBF\xBB\xBF", "\xEF\xBB\xBF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withoutByteOrderMarks(c.text), c.expected) << c.text;
+}
+
 TEST(ForEachUtf16CodeUnit, GivesTheCodeUnitsOfEachCharacter) {
   const struct {
     std::string text;
