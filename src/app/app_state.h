@@ -10,11 +10,13 @@
 #include "analysis/surface_types.h"
 #include "app/hole_selection.h"
 #include "app/refresh_stages.h"
+#include "app/timing_check_panel.h"
 #include "design/hole_sliders.h"
 #include "drawing/drawing_tools.h"
 #include "model/blast_hole.h"
 #include "model/drawing_store.h"
 #include "model/hole_store.h"
+#include "model/monitor_store.h"
 #include "timing/firing_times.h"
 #include "timing/playback.h"
 #include "timing/time_chart.h"
@@ -135,6 +137,7 @@ struct AppState {
   HoleStore points;
   // The five drawing stores, and what the drawing tools remember between clicks.
   DrawingStores drawings;
+  MonitorStore monitors;  // where ground vibration is predicted
   DrawingToolState drawingTools;
   // The "Drawing Tools" panel's fields as typed, read at each click of a drawing tool.
   DrawingFieldTexts drawingFields;
@@ -181,6 +184,7 @@ struct AppState {
 
   DisplayOptions display;  // as the toggle bar starts
   PanelSettings settings;
+  TimingCheckPanel timingCheck;  // the "Timing Check" section's fields and results
   bool darkMode = false;
 
   // The two timing settings the time refresh reads (sliders "Interval" and "First

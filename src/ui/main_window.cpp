@@ -34,6 +34,7 @@
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
 #include "ui/time_chart_widget.h"
+#include "ui/timing_check_section.h"
 #include "ui/widgets.h"
 
 namespace pelta {
@@ -628,6 +629,8 @@ void MainWindow::buildRightPanel() {
       ->findChild<QLabel*>("timeRangeLabel")
       ->setAttribute(Qt::WA_Hover);
   panel->addWidget(window);
+  timingCheck_ = new TimingCheckSection(*controller_, owner);
+  panel->addWidget(timingCheck_);
 
   buildDrawingSections(panel, owner);
   panel->addStretch();
@@ -853,6 +856,8 @@ void MainWindow::paintPlaybackFrame(QPainter& painter, QSize size) {
 }
 
 void MainWindow::showChart(const TimeChartModel& chart) { timeChart_->showModel(chart); }
+
+void MainWindow::showTimingCheck(const TimingCheckView& view) { timingCheck_->showView(view); }
 
 void MainWindow::showStartupNotice() {
   auto* notice = new DarkDialog(this, "Pelta 2D");

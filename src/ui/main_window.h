@@ -31,6 +31,7 @@ class ColourButton;
 class PlanView;
 class SidePanel;
 class TimeChartWidget;
+class TimingCheckSection;
 class SwitchRow;
 class ToggleSwitch;
 
@@ -57,6 +58,7 @@ class MainWindow : public QMainWindow, public UiPort {
   // rather than an older frame moved while the worker draws the new one.
   bool planFrameIsCurrent() const { return shownCurrent_; }
   TimeChartWidget* timeChart() const { return timeChart_; }
+  TimingCheckSection* timingCheckSection() const { return timingCheck_; }
 
   // UiPort.
   std::optional<FormAnswer> askForm(const Form& form) override;
@@ -70,6 +72,7 @@ class MainWindow : public QMainWindow, public UiPort {
   void requestPlaybackFrame() override;
   bool hasTimeChart() const override { return true; }
   void showChart(const TimeChartModel& chart) override;
+  void showTimingCheck(const TimingCheckView& view) override;
   void showStartupNotice() override;
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
@@ -143,6 +146,7 @@ class MainWindow : public QMainWindow, public UiPort {
   QLineEdit* delay_ = nullptr;
   ColourButton* connectorColour_ = nullptr;
   TimeChartWidget* timeChart_ = nullptr;
+  TimingCheckSection* timingCheck_ = nullptr;
   // While the playback runs the plan is kept as a finished frame and the rings of each
   // tick drawn onto a copy of it; the rings fired while that frame is being drawn wait.
   PlaybackFrames playbackFrames_;
