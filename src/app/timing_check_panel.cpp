@@ -322,7 +322,7 @@ Form monitorForm(const MonitorStore& points, std::optional<PlanPoint> clicked) {
   const auto number = [](std::string id, std::string_view label, std::string text) {
     FormField field = textField(std::move(id), label, std::move(text));
     field.kind = FieldKind::Number;
-    field.hint = label;
+    field.hint = std::string(label);
     return field;
   };
   form.fields.push_back(number("x", "X", clicked ? numberText(clicked->x) : ""));

@@ -92,7 +92,8 @@ std::optional<std::string> monitorPointProblem(const MonitorPoint& point,
 
 std::string nextMonitorName(const MonitorStore& points) {
   for (std::size_t n = 1;; ++n) {
-    std::string name = "M" + std::to_string(n);
+    std::string name = "M";
+    name += std::to_string(n);
     if (!points.find(name)) return name;
   }
 }

@@ -70,16 +70,31 @@ void sortByTime(std::vector<std::pair<std::int64_t, std::size_t>>& keyed) {
 }
 
 TimedHoles timedHoles(const HoleStore& points, double chargePerHole, TimingCheck& check) {
-  std::vector<std::pair<std::int64_t, std::size_t>> keyed;
+  // What the windows read is gathered in list order, where the records lie one after
+  // another, and only then put in time order.
+  struct Read {
+    std::size_t position;
+    double x;
+    double y;
+    double kg;
+  };
+  std::vector<Read> read;
+  std::vector<std::pair<std::int64_t, std::size_t>> keyed;  // time, index in `read`
+  read.reserve(points.size());
   keyed.reserve(points.size());
+  double roughTotal = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (!hasWrittenTime(points, i)) continue;
-    const std::optional<std::int64_t>& time = points[i].holeTime;
-    if (time) {
-      keyed.emplace_back(*time, i);
-    } else {
+    const BlastHole& hole = points[i];
+    if (!hole.holeTime) {
       check.untimed.push_back(i);
+      continue;
     }
+    const std::optional<double> kg = holeCharge(hole, chargePerHole);
+    if (!kg) check.uncharged.push_back(i);
+    keyed.emplace_back(*hole.holeTime, read.size());
+    read.push_back({i, hole.startXLocation, hole.startYLocation, kg.value_or(0)});
+    roughTotal += kg.value_or(0);
   }
   sortByTime(keyed);
 
@@ -90,24 +105,16 @@ TimedHoles timedHoles(const HoleStore& points, double chargePerHole, TimingCheck
   timed.xs.resize(n);
   timed.ys.resize(n);
   timed.kgs.resize(n);
-  double roughTotal = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    const BlastHole& hole = points[keyed[k].second];
-    timed.order[k] = keyed[k].second;
-    timed.times[k] = keyed[k].first;
-    timed.xs[k] = hole.startXLocation;
-    timed.ys[k] = hole.startYLocation;
-    const std::optional<double> kg = holeCharge(hole, chargePerHole);
-    if (!kg) check.uncharged.push_back(keyed[k].second);
-    timed.kgs[k] = kg.value_or(0);
-    roughTotal += timed.kgs[k];
-  }
-  std::sort(check.uncharged.begin(), check.uncharged.end());
   // Sums beyond the largest double are taken in a smaller unit, by a power of two,
   // which is exact; their windows then weigh infinitely much rather than nothing.
-  if (!(roughTotal < 0x1p1000)) {
-    timed.kgScale = 0x1p-512;
-    for (double& kg : timed.kgs) kg *= timed.kgScale;
+  if (!(roughTotal < 0x1p1000)) timed.kgScale = 0x1p-512;
+  for (std::size_t k = 0; k < n; ++k) {
+    const Read& hole = read[keyed[k].second];
+    timed.order[k] = hole.position;
+    timed.times[k] = keyed[k].first;
+    timed.xs[k] = hole.x;
+    timed.ys[k] = hole.y;
+    timed.kgs[k] = hole.kg * timed.kgScale;
   }
   return timed;
 }
@@ -117,23 +124,29 @@ TimedHoles timedHoles(const HoleStore& points, double chargePerHole, TimingCheck
 // that a later, nearer one has entered after can never be the nearest again.
 class NearestHole {
  public:
-  NearestHole(const TimedHoles& holes, const MonitorPoint& point)
-      : holes_(holes), point_(point), queue_(holes.order.size()) {}
+  NearestHole(const TimedHoles& holes, const MonitorPoint& point) : holes_(holes), point_(point) {}
 
   void enter(std::size_t k) {
-    double dx = holes_.xs[k] - point_.x;
-    double dy = holes_.ys[k] - point_.y;
+    const double dx = holes_.xs[k] - point_.x;
+    const double dy = holes_.ys[k] - point_.y;
     double squared = dx * dx + dy * dy;
     // A hole without a place is no one's nearest.
     if (std::isnan(squared)) squared = kInfinity;
     // Strictly farther ones go: of equals the earliest stays nearest.
-    while (tail_ > head_ && queue_[tail_ - 1].squared > squared) --tail_;
-    queue_[tail_++] = {squared, k};
+    while (queue_.size() > head_ && queue_.back().squared > squared) queue_.pop_back();
+    queue_.push_back({squared, k});
   }
   // The nearest of the holes entered from `first` on.
   std::pair<double, std::size_t> nearestFrom(std::size_t first) {
     while (queue_[head_].k < first) ++head_;
-    return {queue_[head_].squared, queue_[head_].k};
+    const Entry nearest = queue_[head_];
+    // The holes that left are dropped now and then, so the queue stays as long as a
+    // window at most.
+    if (head_ >= 1024 && 2 * head_ >= queue_.size()) {
+      queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
+      head_ = 0;
+    }
+    return {nearest.squared, nearest.k};
   }
 
  private:
@@ -143,9 +156,8 @@ class NearestHole {
   };
   const TimedHoles& holes_;
   const MonitorPoint& point_;
-  std::vector<Entry> queue_;  // each hole enters once, so it never runs past the end
+  std::vector<Entry> queue_;  // rising distances from `head_` on
   std::size_t head_ = 0;
-  std::size_t tail_ = 0;
 };
 
 }  // namespace
@@ -163,7 +175,7 @@ TimingCheck checkTiming(const HoleStore& points, std::span<const MonitorPoint> m
   }
   TimingCheck check;
   check.limits = limits;
-  const TimedHoles timed = timedHoles(points, limits.chargePerHole, check);
+  TimedHoles timed = timedHoles(points, limits.chargePerHole, check);
   const std::size_t n = timed.order.size();
   const std::vector<std::size_t> runs = timeRuns(timed.times);
   const auto width = static_cast<std::uint64_t>(limits.windowMilliseconds);
@@ -229,7 +241,7 @@ TimingCheck checkTiming(const HoleStore& points, std::span<const MonitorPoint> m
     MonitorPrediction& prediction = check.monitors[m];
     prediction.over = prediction.ppv && *prediction.ppv > monitors[m].ppvLimit;
   }
-  check.order = timed.order;
+  check.order = std::move(timed.order);
   return check;
 }
 

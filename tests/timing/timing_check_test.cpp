@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -159,6 +160,15 @@ TEST(TimingCheck, ChargeIsTheMeasuredMassAboveZeroElseThePanelsCharge) {
   check = checkTiming(points, {}, limits);
   EXPECT_EQ(check.worstByCharge->kg, 50);
   EXPECT_EQ(ids(points, check.uncharged), (Ids{"2", "3", "4"}));
+
+  // Charges whose sum no double holds weigh infinitely much, not nothing.
+  HoleList huge{hole("B", "1").startHole(0).measuredMass(1e308),
+                hole("B", "2").startHole(1).measuredMass(1e308)};
+  limits.maxKgPerWindow = 1e300;
+  check = checkTiming(timed(std::move(huge)), {}, limits);
+  EXPECT_EQ(check.worstByCharge->kg, std::numeric_limits<double>::infinity());
+  ASSERT_EQ(check.overloads.size(), 2U);
+  EXPECT_EQ(check.overloads[1].kg, 1e308);
 }
 
 TEST(TimingCheck, HolesWithoutATimeAreListedOncePerKeyAndLeftOut) {
