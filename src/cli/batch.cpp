@@ -288,19 +288,10 @@ std::string blastNameOption(const Options& options) {
   return std::string(trimmed);
 }
 
-// The whole text as a number, or nothing.
-std::optional<double> readNumber(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 // The panel settings given as options, checked against their sliders' ranges.
 void applySettings(const Options& options, AppState& state) {
   if (const std::optional<std::string> given = options.value("--interval")) {
-    const std::optional<double> value = readNumber(*given);
+    const std::optional<double> value = readFiniteNumber(*given);
     if (!value || *value != std::floor(*value) || *value < 5 || *value > 1000) {
       throw BatchError("--interval must be a whole number of milliseconds from 5 to 1000: " +
                        *given);
@@ -308,14 +299,14 @@ void applySettings(const Options& options, AppState& state) {
     state.intervalAmount = static_cast<int>(*value);
   }
   if (const std::optional<std::string> given = options.value("--first-movement")) {
-    const std::optional<double> value = readNumber(*given);
+    const std::optional<double> value = readFiniteNumber(*given);
     if (!value || *value < 1 || *value > 5) {
       throw BatchError("--first-movement must be a number of metres from 1 to 5: " + *given);
     }
     state.firstMovementSize = *value;
   }
   if (const std::optional<std::string> given = options.value("--time-window")) {
-    const std::optional<double> value = readNumber(*given);
+    const std::optional<double> value = readFiniteNumber(*given);
     if (!value || *value != std::floor(*value) || *value < 1 || *value > 25) {
       throw BatchError("--time-window must be a whole number of milliseconds from 1 to 25: " +
                        *given);
