@@ -10,6 +10,7 @@
 #include "analysis/surface_types.h"
 #include "app/hole_selection.h"
 #include "app/refresh_stages.h"
+#include "app/timing_check_panel.h"
 #include "design/hole_sliders.h"
 #include "drawing/drawing_tools.h"
 #include "model/blast_hole.h"
@@ -185,6 +186,7 @@ struct SessionState {
 
   DisplayOptions display;  // as the toggle bar starts
   PanelSettings settings;
+  TimingCheckPanel timingCheck;  // the "Timing Check" section's fields and results
   bool darkMode = false;
 
   // The two timing settings the time refresh reads (sliders "Interval" and "First
@@ -218,6 +220,8 @@ class AppState : public DerivedResults, public SessionState {
   // The hole list and the five drawing stores, to read.
   const HoleStore& points = design_.points;
   const DrawingStores& drawings = design_.drawings;
+  // Where ground vibration is predicted.
+  const MonitorStore& monitors = design_.monitors;
 };
 
 // The door to change the design. Every use is one of the few the state names above.

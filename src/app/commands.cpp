@@ -4,6 +4,7 @@
 #include <span>
 
 #include "app/file_loading.h"
+#include "app/timing_check_panel.h"
 #include "design/hole_deletion.h"
 #include "design/hole_edits.h"
 #include "timing/connectors.h"
@@ -297,6 +298,27 @@ struct Runner {
   }
 
   CommandRun operator()(const ReadBackCommand&) { return {std::nullopt, "refresh the hole list"}; }
+
+  CommandRun operator()(const AddMonitorCommand& c) {
+    const std::string label = "place monitoring point " + c.point.name;
+    if (const std::optional<std::string> problem = monitorPointProblem(c.point, design.monitors)) {
+      return {FieldRefusal{std::string(kMonitorPointTitle), *problem}, label};
+    }
+    design.monitors.add(c.point);
+    return {std::nullopt, label};
+  }
+
+  CommandRun operator()(const RemoveMonitorCommand& c) {
+    const std::string label = "remove monitoring point " + c.name;
+    const std::optional<std::size_t> at = design.monitors.find(c.name);
+    if (!at) {
+      return {FieldRefusal{std::string(kMonitorPointTitle),
+                           "No monitoring point is named \"" + c.name + "\"."},
+              label};
+    }
+    design.monitors.apply(MonitorChange::remove(*at));
+    return {std::nullopt, label};
+  }
 };
 
 }  // namespace

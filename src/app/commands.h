@@ -126,11 +126,21 @@ struct LoadDrawingsCommand {
 // The hole list saved and read back, as before the playback starts.
 struct ReadBackCommand {};
 
+// A monitoring point placed (its name, position and limit checked as it is carried
+// out) or removed by name.
+struct AddMonitorCommand {
+  MonitorPoint point;
+};
+struct RemoveMonitorCommand {
+  std::string name;
+};
+
 using Command = std::variant<AddHoleCommand, AddPatternCommand, EditBlastNameCommand,
                              EditLengthCommand, EditTypeCommand, MeasureCommand, SlideCommand,
                              DeleteHoleCommand, DeletePatternCommand, DeleteAllCommand, TieCommand,
                              TieLineCommand, DrawVertexCommand, RemoveDrawingCommand,
-                             LoadHolesCommand, LoadDrawingsCommand, ReadBackCommand>;
+                             LoadHolesCommand, LoadDrawingsCommand, ReadBackCommand,
+                             AddMonitorCommand, RemoveMonitorCommand>;
 
 // What carrying a command out did.
 struct CommandOutcome {

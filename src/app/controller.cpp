@@ -412,6 +412,7 @@ void Controller::moveSlider(SliderControl id, double value) {
     case timeRange:
       s.timeRange = static_cast<int>(value);
       timeChart(state_, ui_, ChartWidth::Panel);
+      if (state_.timingCheck.sectionOpen) redraw();  // the check's windows, and the plan's PPV
       break;
     case playSpeed:
       s.playSpeed = std::min(value, s.playSpeedMaximum);
@@ -724,6 +725,7 @@ void Controller::writeFontSizeBack() {
 }
 
 void Controller::redraw() {
+  followTimingCheck(state_, ui_);
   writeFontSizeBack();
   ui_.requestRedraw();
 }

@@ -220,6 +220,12 @@ class Controller {
   // The holes of a bar, as shown under the pointer.
   std::string timeChartHoverText(std::size_t bar) const;
 
+  // The "Timing Check" section: a field typed into, the section opened or closed, a
+  // click on line `line` of its results (its holes ringed on the plan).
+  void setTimingCheckField(TimingCheckField id, std::string text);
+  void showTimingCheckSection(bool open);
+  void timingCheckLineClicked(std::size_t line);
+
   // The firing playback's buttons.
   void play();
   void stop();

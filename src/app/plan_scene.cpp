@@ -47,6 +47,10 @@ PlanScene::PlanScene(const AppState& state, Parts parts)
   scene_.contourLinesArray = state.contourLinesArray;
   scene_.directionArrows = state.directionArrows;
   scene_.drawings = &state.drawings;
+  for (const MonitorMarkData& mark : monitorMarks(state)) {
+    monitors_.push_back({{mark.point->x, mark.point->y}, mark.point->name, mark.ppv, mark.over});
+  }
+  scene_.monitors = monitors_;
   if (state.drawingTools.selectedPoint) {
     if (const DrawingVertex* picked = state.drawings.find(*state.drawingTools.selectedPoint)) {
       scene_.pickedDrawingVertex = PlanPoint{picked->pointXLocation, picked->pointYLocation};

@@ -27,6 +27,7 @@ class PlanScene {
  private:
   std::vector<HoleName> selected_;
   std::vector<HoleName> timingWindow_;
+  std::vector<MonitorMark> monitors_;
   Scene scene_;
 };
 

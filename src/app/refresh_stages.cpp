@@ -6,6 +6,7 @@
 #include "analysis/surface_triangles.h"
 #include "app/app_state.h"
 #include "app/time_window_chart.h"
+#include "app/timing_check_panel.h"
 #include "app/ui_port.h"
 
 namespace pelta {
@@ -20,6 +21,7 @@ std::optional<std::string> RefreshStages::refresh(AppState& state, UiPort& ui) {
   // A refresh the user did not ask of the chart (holes deleted, say) says nothing of a
   // chart without times; opening the chart or moving its slider does.
   timeChart(state, ui, ChartWidth::Standard, ChartFailure::Quiet);
+  followTimingCheck(state, ui);
   try {
     contourSurface(state, ui);
     contourLevels(state, ui);
@@ -151,6 +153,19 @@ const std::optional<TimeChartBins>& RefreshStages::chartBins(const AppState& sta
     binInputs_ = inputs;
   }
   return bins_;
+}
+
+const TimingCheck* RefreshStages::timingCheck(const AppState& state) const {
+  if (!state.holeTimes) return nullptr;
+  const HoleStore& points = state.points;
+  const CheckInputs inputs{points.revision(), points.timesRevision(), state.monitors.revision(),
+                           timingLimits(state)};
+  if (checkInputs_ != inputs) {
+    ++computations_.timingCheck;
+    check_ = checkTiming(points, state.monitors.points(), inputs.limits);
+    checkInputs_ = inputs;
+  }
+  return &*check_;
 }
 
 }  // namespace pelta

@@ -11,6 +11,7 @@
 #include "analysis/surface_values.h"
 #include "model/hole_store.h"
 #include "timing/time_chart_bins.h"
+#include "timing/timing_check.h"
 
 namespace pelta {
 
@@ -26,6 +27,7 @@ struct StageComputations {
   std::size_t collarSurface = 0;
   std::size_t mapValues = 0;
   std::size_t chartBins = 0;
+  std::size_t timingCheck = 0;
   bool operator==(const StageComputations&) const = default;
 };
 
@@ -44,11 +46,13 @@ std::string contoursDeclinedText(const std::string& reason);
 //   collar surface    <- the collars in plan: the edge-limited triangles of all holes
 //   map values        <- the collar surface and the holes (elevations, firing times)
 //   chart bins        <- the firing times, the time window
-// The time refresh runs the first four, in order; the maps and the bins are made when
-// something reads them (the render pass, the chart), so they always follow the
-// current holes and times. The refresh's results stay in the state (`holeTimes`,
-// `contourLinesArray`, `directionArrows`) until the next refresh; only these stages
-// write them.
+//   timing check      <- the holes, their times, the monitoring points, the check's
+//                        limits and the time window
+// The time refresh runs the first four, in order, and then shows the timing check when
+// its section is open; the maps, the bins and the check are made when something reads them (the
+// render pass, the chart), so they always follow the current holes and times. The refresh's results
+// stay in the state (`holeTimes`, `contourLinesArray`, `directionArrows`) until the next refresh;
+// only these stages write them.
 //
 // The inputs are the revisions of the state's hole store: the list is changed through
 // the store, never by putting another store in its place.
@@ -74,6 +78,11 @@ class RefreshStages {
   // (chartBinsFailure() says why).
   const std::optional<TimeChartBins>& chartBins(const AppState& state) const;
   const std::string& chartBinsFailure() const { return binsFailure_; }
+
+  // The timing check of the current holes, times and monitoring points against the
+  // "Timing Check" section's limits; none before the first time result. Only the open
+  // section and what it shows on the plan read it, so it costs nothing while closed.
+  const TimingCheck* timingCheck(const AppState& state) const;
 
   // Why the contour stage declined at its last run; nothing when it did not.
   const std::optional<std::string>& contoursDeclined() const { return declined_; }
@@ -147,6 +156,16 @@ class RefreshStages {
   mutable std::optional<BinInputs> binInputs_;
   mutable std::optional<TimeChartBins> bins_;
   mutable std::string binsFailure_;
+
+  struct CheckInputs {
+    std::uint64_t revision;
+    std::uint64_t timesRevision;
+    std::uint64_t monitors;
+    TimingLimits limits;
+    bool operator==(const CheckInputs&) const = default;
+  };
+  mutable std::optional<CheckInputs> checkInputs_;
+  mutable std::optional<TimingCheck> check_;
 
   mutable StageComputations computations_;
   std::uint64_t resultsRevision_ = 0;

@@ -9,8 +9,15 @@ namespace {
 constexpr int kStandardChartWidth = 280;
 constexpr int kPanelMargin = 50;
 
+// The timing check's limit of holes per window, while its field reads.
+std::int64_t chartHoleLimit(const AppState& state) {
+  const auto field = static_cast<std::size_t>(TimingCheckField::maxHolesPerWindow);
+  if (state.timingCheck.problems[field]) return 0;
+  return state.timingCheck.limits.maxHolesPerWindow;
+}
+
 void showTimeChart(AppState& state, UiPort& ui) {
-  TimeChartModel model = state.timeChart->model(state.timeChartWidth);
+  TimeChartModel model = state.timeChart->model(state.timeChartWidth, chartHoleLimit(state));
   model.textColour = themeColours(state.darkMode).textFillColour;
   ui.showChart(model);
 }
@@ -38,6 +45,10 @@ void timeChart(AppState& state, UiPort& ui, ChartWidth width, ChartFailure failu
   state.timeChartWidth = width == ChartWidth::Panel ? state.rightPanelReferenceWidth - kPanelMargin
                                                     : kStandardChartWidth;
   showTimeChart(state, ui);
+}
+
+void reshowTimeChart(AppState& state, UiPort& ui) {
+  if (state.timeChart) showTimeChart(state, ui);
 }
 
 void fitTimeChart(AppState& state, UiPort& ui, int rightPanelWidth) {

@@ -28,6 +28,9 @@ enum class ChartFailure { Shown, Quiet };
 void timeChart(AppState& state, UiPort& ui, ChartWidth width = ChartWidth::Standard,
                ChartFailure failure = ChartFailure::Shown);
 
+// The chart shown again as it is, after its limit of holes per window changed.
+void reshowTimeChart(AppState& state, UiPort& ui);
+
 // The chart fitted to a new width of the right panel, its selection kept.
 void fitTimeChart(AppState& state, UiPort& ui, int rightPanelWidth);
 

@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/form.h"
+#include "app/timing_check_panel.h"
 #include "formats/iredes_xml.h"
 #include "timing/time_chart_model.h"
 
@@ -75,6 +76,9 @@ class UiPort {
   virtual bool hasTimeChart() const { return false; }
   // Shows the time chart's bars as the core built them.
   virtual void showChart(const TimeChartModel& /*chart*/) {}
+
+  // Shows the lines of the "Timing Check" section, asked only while it is open.
+  virtual void showTimingCheck(const TimingCheckView& /*view*/) {}
 
   // The start-up notice with its "Ok" button.
   virtual void showStartupNotice() {}

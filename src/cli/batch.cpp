@@ -29,6 +29,7 @@
 #include "app/time_refresh.h"
 #include "cli/output_files.h"
 #include "cli/render_output.h"
+#include "cli/timing_check_json.h"
 #include "formats/drawing_file.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
@@ -63,6 +64,17 @@ constexpr const char* kUsage =
     "  --arrows OUT     one line per first-movement arrow: x1,y1,x2,y2\n"
     "  --windows OUT    one line per bar of the time chart: start,count (start in ms)\n"
     "    --time-window MS  the chart's window, a whole number from 1 to 25 (default 8)\n"
+    "  --timing-check OUT.json\n"
+    "                   the timing check as JSON: holes and charge per sliding window of the\n"
+    "                   chart's width (--time-window) against the limits, the smallest gap,\n"
+    "                   and the predicted ground vibration at monitoring points\n"
+    "    --max-holes N    holes allowed per window, a whole number (default 0: no limit)\n"
+    "    --max-kg KG      kilograms allowed per window (default 0: no limit)\n"
+    "    --charge KG      the charge of holes without a measured mass (default 0)\n"
+    "    --monitor NAME,X,Y[,LIMIT]   a monitoring point with its PPV limit in mm/s\n"
+    "                     (default 10); may be repeated\n"
+    "    --site-k K, --site-b B   the site constants of PPV = K (D / sqrt(Q))^-B\n"
+    "                     (default 1140 and 1.6), each above 0\n"
     "  --aqm OUT        the AQM drill file, with the export dialog's entries unless given:\n"
     "    --aqm-blast T, --aqm-pattern T   Blast Name, Pattern Name (default: first hole's blast)\n"
     "    --aqm-material T, --aqm-instruction T   (default Material, Instruction)\n"
@@ -105,6 +117,7 @@ struct BatchError : std::runtime_error {
 
 enum class OptionKind {
   Value,   // --name VALUE: a setting
+  Values,  // --name VALUE, as often as wanted: a setting of several entries
   Output,  // --name OUT: something to write
   Flag,    // --name: a switch
 };
@@ -135,16 +148,24 @@ constexpr OptionSpec kOptions[] = {
     {"--centre", OptionKind::Value},         {"--apply", OptionKind::Value},
     {"--windows", OptionKind::Output},       {"--time-window", OptionKind::Value},
     {"--drawing", OptionKind::Output},
+    {"--timing-check", OptionKind::Output},  {"--max-holes", OptionKind::Value},
+    {"--max-kg", OptionKind::Value},         {"--charge", OptionKind::Value},
+    {"--monitor", OptionKind::Values},       {"--site-k", OptionKind::Value},
+    {"--site-b", OptionKind::Value},
 };
 
-// Settings of one output, which mean nothing without it.
+// Settings of outputs, which mean nothing without one of them.
 constexpr std::pair<std::string_view, std::string_view> kOutputSettings[] = {
     {"--aqm-blast", "--aqm"},       {"--aqm-pattern", "--aqm"},        {"--aqm-material", "--aqm"},
     {"--aqm-instruction", "--aqm"}, {"--aqm-use-type", "--aqm"},       {"--aqm-no-ignore", "--aqm"},
     {"--aqm-columns", "--aqm"},     {"--plan-id", "--iredes"},         {"--site-id", "--iredes"},
     {"--checksum", "--iredes"},     {"--no-hole-options", "--iredes"}, {"--no-mwd", "--iredes"},
     {"--size", "--render"},         {"--show", "--render"},            {"--dark", "--render"},
-    {"--scale", "--render"},        {"--centre", "--render"},       {"--time-window", "--windows"},
+    {"--scale", "--render"},        {"--centre", "--render"},          {"--time-window", "--windows"},
+    {"--time-window", "--timing-check"}, {"--max-holes", "--timing-check"},
+    {"--max-kg", "--timing-check"},      {"--charge", "--timing-check"},
+    {"--monitor", "--timing-check"},     {"--site-k", "--timing-check"},
+    {"--site-b", "--timing-check"},
 };
 // clang-format on
 
@@ -155,6 +176,7 @@ struct Output {
 
 struct Options {
   std::map<std::string, std::string, std::less<>> values;
+  std::map<std::string, std::vector<std::string>, std::less<>> lists;  // Values options
   std::set<std::string, std::less<>> flags;
   std::vector<Output> outputs;
   std::vector<std::string> files;
@@ -165,6 +187,13 @@ struct Options {
     return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
   }
   bool flag(std::string_view name) const { return flags.contains(name); }
+  std::vector<std::string> list(std::string_view name) const {
+    const auto it = lists.find(name);
+    return it == lists.end() ? std::vector<std::string>() : it->second;
+  }
+  bool given(std::string_view name) const {
+    return values.contains(name) || flags.contains(name) || lists.contains(name);
+  }
 };
 
 const OptionSpec* findOption(std::string_view name) {
@@ -208,6 +237,10 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw BatchError("option " + name + " needs a value");
       value = args[++i];
     }
+    if (option->kind == OptionKind::Values) {
+      options.lists[name].push_back(*value);
+      continue;
+    }
     if (option->kind == OptionKind::Value) {
       if (!options.values.emplace(name, *value).second) {
         throw BatchError("option " + name + " is given more than once");
@@ -229,13 +262,17 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (const std::optional<std::string> shared = findSharedOutputPath(places)) {
     throw BatchError(*shared);
   }
-  for (const auto& [setting, output] : kOutputSettings) {
-    if (!options.value(setting) && !options.flag(setting)) continue;
-    const bool requested = std::any_of(options.outputs.begin(), options.outputs.end(),
-                                       [&](const Output& o) { return o.option == output; });
-    if (!requested) {
-      throw BatchError("option " + std::string(setting) + " needs " + std::string(output));
+  for (const auto& [setting, first] : kOutputSettings) {
+    if (!options.given(setting)) continue;
+    bool requested = false;
+    std::string needs;
+    for (const auto& [other, output] : kOutputSettings) {
+      if (other != setting) continue;
+      requested = requested || std::any_of(options.outputs.begin(), options.outputs.end(),
+                                           [&](const Output& o) { return o.option == output; });
+      needs += (needs.empty() ? "" : " or ") + std::string(output);
     }
+    if (!requested) throw BatchError("option " + std::string(setting) + " needs " + needs);
   }
   return options;
 }
@@ -252,19 +289,10 @@ std::string blastNameOption(const Options& options) {
   return std::string(trimmed);
 }
 
-// The whole text as a number, or nothing.
-std::optional<double> readNumber(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 // The panel settings given as options, checked against their sliders' ranges.
 void applySettings(const Options& options, AppState& state) {
   if (const std::optional<std::string> given = options.value("--interval")) {
-    const std::optional<double> value = readNumber(*given);
+    const std::optional<double> value = readFiniteNumber(*given);
     if (!value || *value != std::floor(*value) || *value < 5 || *value > 1000) {
       throw BatchError("--interval must be a whole number of milliseconds from 5 to 1000: " +
                        *given);
@@ -272,19 +300,69 @@ void applySettings(const Options& options, AppState& state) {
     state.intervalAmount = static_cast<int>(*value);
   }
   if (const std::optional<std::string> given = options.value("--first-movement")) {
-    const std::optional<double> value = readNumber(*given);
+    const std::optional<double> value = readFiniteNumber(*given);
     if (!value || *value < 1 || *value > 5) {
       throw BatchError("--first-movement must be a number of metres from 1 to 5: " + *given);
     }
     state.firstMovementSize = *value;
   }
   if (const std::optional<std::string> given = options.value("--time-window")) {
-    const std::optional<double> value = readNumber(*given);
+    const std::optional<double> value = readFiniteNumber(*given);
     if (!value || *value != std::floor(*value) || *value < 1 || *value > 25) {
       throw BatchError("--time-window must be a whole number of milliseconds from 1 to 25: " +
                        *given);
     }
     state.settings.timeRange = static_cast<int>(*value);
+  }
+}
+
+// The timing check's limits, charge and site constants, each checked when given.
+void applyTimingSettings(const Options& options, AppState& state) {
+  const std::pair<std::string_view, TimingCheckField> settings[] = {
+      {"--max-holes", TimingCheckField::maxHolesPerWindow},
+      {"--max-kg", TimingCheckField::maxKgPerWindow},
+      {"--charge", TimingCheckField::chargePerHole},
+      {"--site-k", TimingCheckField::siteK},
+      {"--site-b", TimingCheckField::siteB},
+  };
+  for (const auto& [name, field] : settings) {
+    const std::optional<std::string> given = options.value(name);
+    if (!given) continue;
+    std::string problem;
+    const std::optional<double> value = readTimingSetting(field, *given, problem);
+    if (!value) throw BatchError(std::string(name) + " " + problem + ": " + *given);
+    setTimingSetting(state.timingCheck.limits, field, *value);
+  }
+}
+
+// The --monitor points, NAME,X,Y or NAME,X,Y,LIMIT each, placed in the order given as
+// the Monitor tool places them.
+void placeMonitors(const Options& options, Controller& controller) {
+  for (const std::string& given : options.list("--monitor")) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+      const std::size_t comma = given.find(',', start);
+      fields.push_back(std::string_view(given).substr(
+          start, comma == std::string::npos ? std::string::npos : comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    std::optional<double> x;
+    std::optional<double> y;
+    std::optional<double> limit = kDefaultPPVLimit;
+    if (fields.size() == 3 || fields.size() == 4) {
+      x = readFiniteNumber(fields[1]);
+      y = readFiniteNumber(fields[2]);
+      if (fields.size() == 4) limit = readFiniteNumber(fields[3]);
+    }
+    if (!x || !y || !limit) {
+      throw BatchError("--monitor must be NAME,X,Y or NAME,X,Y,LIMIT with numbers: " + given);
+    }
+    const MonitorPoint point{decodeUtf8Text(fields[0]), *x, *y, *limit};
+    if (const std::optional<FieldRefusal> refused =
+            controller.execute(AddMonitorCommand{point}).refused) {
+      throw BatchError("--monitor " + given + ": " + refused->text);
+    }
   }
 }
 
@@ -536,6 +614,7 @@ std::string outputText(const AppState& state, const Options& options, const std:
   if (option == "--contours") return contoursText(state);
   if (option == "--arrows") return arrowsText(state);
   if (option == "--windows") return windowsText(state);
+  if (option == "--timing-check") return timingCheckJson(state);
   if (option == "--render") {
     std::string png = renderPlanViewPng(state);
     if (png.empty()) throw BatchError("the plan view could not be drawn");
@@ -580,6 +659,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ToolContext tool = controller.toolContext();
     AppState& state = tool.state();
     applySettings(options, state);
+    applyTimingSettings(options, state);
+    placeMonitors(options, controller);
     // Bad values are refused before anything is read.
     const RenderSettings render = renderSettings(options);
     std::optional<std::string> edits;

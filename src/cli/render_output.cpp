@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/plan_scene.h"
+#include "model/number_text.h"
 #include "ui/plan_image.h"
 
 namespace pelta {
@@ -15,14 +16,6 @@ namespace pelta {
 namespace {
 
 constexpr int kLargestSide = 8192;
-
-std::optional<double> finiteNumber(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 std::optional<int> readSide(std::string_view text) {
   if (text.empty() || text.size() > 5) return std::nullopt;
@@ -99,7 +92,7 @@ std::optional<RenderSettingError> readShow(std::string_view text, RenderSettings
 }
 
 std::optional<RenderSettingError> readScale(std::string_view text, RenderSettings& settings) {
-  const std::optional<double> value = finiteNumber(text);
+  const std::optional<double> value = readFiniteNumber(text);
   if (!value || !(*value > 0) || *value > 1e6) {
     return RenderSettingError{"--scale must be a number of pixels per metre above 0: " +
                               std::string(text)};
@@ -111,9 +104,9 @@ std::optional<RenderSettingError> readScale(std::string_view text, RenderSetting
 std::optional<RenderSettingError> readCentre(std::string_view text, RenderSettings& settings) {
   const std::size_t comma = text.find(',');
   const std::optional<double> x =
-      comma == std::string_view::npos ? std::nullopt : finiteNumber(text.substr(0, comma));
+      comma == std::string_view::npos ? std::nullopt : readFiniteNumber(text.substr(0, comma));
   const std::optional<double> y =
-      comma == std::string_view::npos ? std::nullopt : finiteNumber(text.substr(comma + 1));
+      comma == std::string_view::npos ? std::nullopt : readFiniteNumber(text.substr(comma + 1));
   if (!x || !y) {
     return RenderSettingError{"--centre must be X,Y in metres: " + std::string(text)};
   }

@@ -9,6 +9,9 @@ DesignChange applyDesignChange(Design& design, DesignChange change) {
   if (HoleChange* holes = std::get_if<HoleChange>(&change)) {
     return design.points.apply(std::move(*holes));
   }
+  if (MonitorChange* monitors = std::get_if<MonitorChange>(&change)) {
+    return design.monitors.apply(std::move(*monitors));
+  }
   return design.drawings.apply(std::move(std::get<DrawingChange>(change)));
 }
 
@@ -70,6 +73,12 @@ void ChangeJournal::recordDrawingChange(DrawingChange inverse) {
   add(std::move(inverse), size);
 }
 
+void ChangeJournal::recordMonitorChange(MonitorChange inverse) {
+  if (inverse.changesNothing()) return;
+  const std::size_t size = inverse.bytes();
+  add(std::move(inverse), size);
+}
+
 std::vector<DesignChange> ChangeJournal::take() {
   std::vector<DesignChange> taken = std::move(changes_);
   changes_.clear();
@@ -82,6 +91,8 @@ void ChangeJournal::append(std::vector<DesignChange> changes) {
   for (DesignChange& change : changes) {
     if (HoleChange* holes = std::get_if<HoleChange>(&change)) {
       recordHoleChange(std::move(*holes));
+    } else if (MonitorChange* monitors = std::get_if<MonitorChange>(&change)) {
+      recordMonitorChange(std::move(*monitors));
     } else {
       recordDrawingChange(std::move(std::get<DrawingChange>(change)));
     }
@@ -91,14 +102,17 @@ void ChangeJournal::append(std::vector<DesignChange> changes) {
 DesignRecording::DesignRecording(Design& design, ChangeJournal& journal)
     : design_(design),
       holesBefore_(design.points.recorder()),
-      drawingsBefore_(design.drawings.recorder()) {
+      drawingsBefore_(design.drawings.recorder()),
+      monitorsBefore_(design.monitors.recorder()) {
   design.points.setRecorder(&journal);
   design.drawings.setRecorder(&journal);
+  design.monitors.setRecorder(&journal);
 }
 
 DesignRecording::~DesignRecording() {
   design_.points.setRecorder(holesBefore_);
   design_.drawings.setRecorder(drawingsBefore_);
+  design_.monitors.setRecorder(monitorsBefore_);
 }
 
 std::vector<DesignChange> revertChanges(Design& design, std::vector<DesignChange> changes) {
@@ -117,7 +131,7 @@ std::size_t changeBytes(const std::vector<DesignChange>& changes) {
 }
 
 DesignRevisions revisionsOf(const Design& design) {
-  return {design.points.revision(), design.drawings.revision()};
+  return {design.points.revision(), design.drawings.revision(), design.monitors.revision()};
 }
 
 void DesignHistory::push(const Design& design, DesignRevisions before, std::string label,

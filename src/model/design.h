@@ -11,6 +11,7 @@
 
 #include "model/drawing_store.h"
 #include "model/hole_store.h"
+#include "model/monitor_store.h"
 
 namespace pelta {
 
@@ -20,10 +21,11 @@ namespace pelta {
 struct Design {
   HoleStore points;
   DrawingStores drawings;
+  MonitorStore monitors;  // where ground vibration is predicted
 };
 
 // One change of the design, of whichever part.
-using DesignChange = std::variant<HoleChange, DrawingChange>;
+using DesignChange = std::variant<HoleChange, DrawingChange, MonitorChange>;
 
 // Applies one change to the design and returns the change that undoes it (or, while
 // the design records, hands that to the recorder and returns an empty change).
@@ -35,10 +37,13 @@ DesignChange applyDesignChange(Design& design, DesignChange change);
 // replacement kept here covers, with no hole added, removed or reordered since (the
 // earlier ones put those records back as they were before): a slider dragged through a
 // hundred steps keeps one copy of the records it moved.
-class ChangeJournal final : public HoleChangeRecorder, public DrawingChangeRecorder {
+class ChangeJournal final : public HoleChangeRecorder,
+                            public DrawingChangeRecorder,
+                            public MonitorChangeRecorder {
  public:
   void recordHoleChange(HoleChange inverse) override;
   void recordDrawingChange(DrawingChange inverse) override;
+  void recordMonitorChange(MonitorChange inverse) override;
 
   bool empty() const { return changes_.empty(); }
   std::size_t bytes() const { return bytes_; }
@@ -69,6 +74,7 @@ class DesignRecording {
   Design& design_;
   HoleChangeRecorder* holesBefore_;
   DrawingChangeRecorder* drawingsBefore_;
+  MonitorChangeRecorder* monitorsBefore_;
 };
 
 // Undoes recorded changes: applies them in reverse order and returns, in the order
@@ -94,6 +100,7 @@ struct DesignStep {
 struct DesignRevisions {
   std::uint64_t holes = 0;
   std::uint64_t drawings = 0;
+  std::uint64_t monitors = 0;
   bool operator==(const DesignRevisions&) const = default;
 };
 DesignRevisions revisionsOf(const Design& design);

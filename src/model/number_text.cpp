@@ -229,6 +229,14 @@ double readLeadingDecimal(std::string_view field) {
   return negative ? -value : value;
 }
 
+std::optional<double> readFiniteNumber(std::string_view text) {
+  double value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 std::optional<std::int64_t> readLeadingInteger(std::string_view field) {
   std::size_t i = leadingWhiteSpaceLength(field);
   bool negative = false;

@@ -31,6 +31,10 @@ double readLeadingDecimal(std::string_view field);
 // Empty when the field does not begin with digits or the number does not fit.
 std::optional<std::int64_t> readLeadingInteger(std::string_view field);
 
+// The whole text as a finite number (decimal or exponent form, an optional minus
+// sign), or nothing: no white space, sign "+", trailing text, "inf" or "nan".
+std::optional<double> readFiniteNumber(std::string_view text);
+
 // Number of bytes of white space at the start of `text`, as a number reader skips
 // it: ASCII white space and the Unicode space separators, no-break space and BOM.
 std::size_t leadingWhiteSpaceLength(std::string_view text);

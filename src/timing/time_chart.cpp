@@ -111,10 +111,11 @@ void TimeChart::clearSelection() {
   lastClicked_.reset();
 }
 
-TimeChartModel TimeChart::model(int widthPixels) const {
+TimeChartModel TimeChart::model(int widthPixels, std::int64_t holeLimit) const {
   TimeChartModel model;
   model.windowMilliseconds = windows_.windowMilliseconds();
   model.widthPixels = widthPixels;
+  model.holeLimit = holeLimit;
   const std::size_t bars = windows_.size();
   model.barStarts.reserve(bars);
   model.counts.reserve(bars);
@@ -122,7 +123,10 @@ TimeChartModel TimeChart::model(int widthPixels) const {
   for (std::size_t k = 0; k < bars; ++k) {
     model.barStarts.push_back(windows_.start(k));
     model.counts.push_back(windows_.count(k));
-    model.barColours.push_back(selected_[k] ? kTimeChartSelectedColour : kTimeChartBarColour);
+    const bool over = holeLimit > 0 && windows_.count(k) > holeLimit;
+    model.barColours.push_back(selected_[k] ? kTimeChartSelectedColour
+                               : over       ? kTimeChartOverColour
+                                            : kTimeChartBarColour);
   }
   return model;
 }

@@ -76,8 +76,9 @@ class TimeChart {
   // The clear gesture: no bar selected, none clicked.
   void clearSelection();
 
-  // What the chart widget draws, at this width.
-  TimeChartModel model(int widthPixels) const;
+  // What the chart widget draws, at this width, with bars over a limit of holes per
+  // window (0: none) marked.
+  TimeChartModel model(int widthPixels, std::int64_t holeLimit = 0) const;
 
  private:
   TimeWindows windows_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/colour.h"
@@ -8,6 +9,7 @@ namespace pelta {
 
 inline constexpr Colour kTimeChartBarColour{255, 0, 0};       // "red"
 inline constexpr Colour kTimeChartSelectedColour{0, 255, 0};  // "lime"
+inline constexpr Colour kTimeChartOverColour{255, 165, 0};    // "orange"
 
 // What the time chart shows: one bar per time window of the firing sequence, built
 // by the core and drawn by whatever chart the outside world has. Bar k holds the
@@ -17,7 +19,10 @@ struct TimeChartModel {
   int windowMilliseconds = 8;
   std::vector<double> barStarts;   // milliseconds, one per bar, rising
   std::vector<int> counts;         // holes firing in each window
-  std::vector<Colour> barColours;  // the normal colour, or the selection colour
+  std::vector<Colour> barColours;  // the normal colour, the selection colour, or over the limit
+  // "Max holes per window": a horizontal line marks it, and bars of more holes that are
+  // not selected are "orange"; 0 for none.
+  std::int64_t holeLimit = 0;
   int widthPixels = 280;
   int heightPixels = 380;
   Colour textColour{0, 0, 0};  // titles, axes and grid, in the theme's text colour

@@ -34,6 +34,7 @@
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
 #include "ui/time_chart_widget.h"
+#include "ui/timing_check_section.h"
 #include "ui/widgets.h"
 
 namespace pelta {
@@ -656,6 +657,8 @@ void MainWindow::buildRightPanel() {
       ->findChild<QLabel*>("timeRangeLabel")
       ->setAttribute(Qt::WA_Hover);
   panel->addWidget(window);
+  timingCheck_ = new TimingCheckSection(*controller_, owner);
+  panel->addWidget(timingCheck_);
 
   buildDrawingSections(panel, owner);
   panel->addStretch();
@@ -893,6 +896,8 @@ void MainWindow::showUndoState(const std::optional<std::string>& undo,
   show(undoButton_, undo, "Undo");
   show(redoButton_, redo, "Redo");
 }
+
+void MainWindow::showTimingCheck(const TimingCheckView& view) { timingCheck_->showView(view); }
 
 void MainWindow::showStartupNotice() {
   auto* notice = new DarkDialog(this, "Pelta 2D");

@@ -32,6 +32,7 @@ class ColourButton;
 class PlanView;
 class SidePanel;
 class TimeChartWidget;
+class TimingCheckSection;
 class SwitchRow;
 class ToggleSwitch;
 
@@ -58,6 +59,7 @@ class MainWindow : public QMainWindow, public UiPort {
   // rather than an older frame moved while the worker draws the new one.
   bool planFrameIsCurrent() const { return shownCurrent_; }
   TimeChartWidget* timeChart() const { return timeChart_; }
+  TimingCheckSection* timingCheckSection() const { return timingCheck_; }
 
   // UiPort.
   std::optional<FormAnswer> askForm(const Form& form) override;
@@ -73,6 +75,7 @@ class MainWindow : public QMainWindow, public UiPort {
   void showChart(const TimeChartModel& chart) override;
   void showUndoState(const std::optional<std::string>& undo,
                      const std::optional<std::string>& redo) override;
+  void showTimingCheck(const TimingCheckView& view) override;
   void showStartupNotice() override;
   void setSwitch(ModeSwitch id, bool on) override;
   void setDisplayOption(DisplayOption id, bool on) override;
@@ -148,6 +151,7 @@ class MainWindow : public QMainWindow, public UiPort {
   QLineEdit* delay_ = nullptr;
   ColourButton* connectorColour_ = nullptr;
   TimeChartWidget* timeChart_ = nullptr;
+  TimingCheckSection* timingCheck_ = nullptr;
   // While the playback runs the plan is kept as a finished frame and the rings of each
   // tick drawn onto a copy of it; the rings fired while that frame is being drawn wait.
   PlaybackFrames playbackFrames_;

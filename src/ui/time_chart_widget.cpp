@@ -204,6 +204,14 @@ TimeChartWidget::TimeChartWidget(QWidget* parent) : QWidget(parent) {
   bars_->setSelectable(QCP::stMultipleDataRanges);
   bars_->selectionDecorator()->setPen(Qt::NoPen);
   bars_->selectionDecorator()->setBrush(qColour(kTimeChartSelectedColour));
+  overBars_ = new QCPBars(plot_->xAxis, plot_->yAxis);
+  overBars_->setPen(Qt::NoPen);
+  overBars_->setBrush(qColour(kTimeChartOverColour));
+  overBars_->setSelectable(QCP::stNone);
+  limitLine_ = new QCPItemStraightLine(plot_);
+  limitLine_->setPen(QPen(qColour(kTimeChartOverColour), 1.5, Qt::DashLine));
+  limitLine_->setSelectable(false);
+  limitLine_->setVisible(false);
   plot_->selectionRect()->setPen(QPen(QColor(0, 0, 0, 140), 1, Qt::DashLine));
   plot_->selectionRect()->setBrush(QColor(0, 0, 0, 25));
   row->addWidget(plot_, 1);
@@ -229,6 +237,21 @@ void TimeChartWidget::showModel(const TimeChartModel& model) {
   for (const int count : model.counts) values.push_back(count);
   bars_->setData(keys, values, true);
   bars_->setWidth(kBarShare * w);
+  // Bars over the limit are drawn once more on top, in their colour.
+  QVector<double> overKeys;
+  QVector<double> overValues;
+  for (std::size_t k = 0; k < model.barColours.size() && k < model.counts.size(); ++k) {
+    if (model.barColours[k] == kTimeChartOverColour) {
+      overKeys.push_back(model.barStarts[k]);
+      overValues.push_back(model.counts[k]);
+    }
+  }
+  overBars_->setData(overKeys, overValues, true);
+  overBars_->setWidth(kBarShare * w);
+  limitLine_->setVisible(model.holeLimit > 0);
+  const auto limit = static_cast<double>(model.holeLimit);
+  limitLine_->point1->setCoords(0, limit);
+  limitLine_->point2->setCoords(1, limit);
 
   // The core's selection colour marks the selected bars, in runs.
   QCPDataSelection selected;
@@ -267,8 +290,10 @@ void TimeChartWidget::resetAxes() {
   const double w = std::max(1, model_.windowMilliseconds);
   const double bars = static_cast<double>(model_.counts.size());
   plot_->xAxis->setRange(-w / 2, std::max(bars - 0.5, 0.5) * w);
-  const int most =
+  double most =
       model_.counts.empty() ? 0 : *std::max_element(model_.counts.begin(), model_.counts.end());
+  // The limit's line stays in sight above bars lower than it.
+  if (model_.holeLimit > 0) most = std::max(most, static_cast<double>(model_.holeLimit));
   plot_->yAxis->setRange(0, most + 0.5);
 }
 

@@ -10,6 +10,7 @@
 
 class QCustomPlot;
 class QCPBars;
+class QCPItemStraightLine;
 class QCPTextElement;
 class QMouseEvent;
 class QToolButton;
@@ -35,6 +36,9 @@ class TimeChartWidget : public QWidget {
   }
 
   QCustomPlot* plot() const { return plot_; }
+  // The bars drawn over the limit of holes, and the line that marks the limit.
+  QCPBars* overLimitBars() const { return overBars_; }
+  QCPItemStraightLine* limitLine() const { return limitLine_; }
   // The bar under a point of the plot (widget pixels), if any.
   std::optional<std::size_t> barAt(const QPointF& point) const;
   // The bars a rectangle of the plot (widget pixels) touches, in order.
@@ -60,6 +64,9 @@ class TimeChartWidget : public QWidget {
 
   QCustomPlot* plot_ = nullptr;
   QCPBars* bars_ = nullptr;
+  // The bars over the limit of holes, drawn over the others, and the limit's line.
+  QCPBars* overBars_ = nullptr;
+  QCPItemStraightLine* limitLine_ = nullptr;
   QCPTextElement* title_ = nullptr;
   struct Tool {
     QToolButton* button;

@@ -153,7 +153,11 @@ void Section::setOpen(bool open) {
   body_->setVisible(open);
   header_->setChecked(open);
   showHeader();
-  if (open) emit opened();
+  if (open) {
+    emit opened();
+  } else {
+    emit closed();
+  }
 }
 
 void Section::showHeader() {

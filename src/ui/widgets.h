@@ -93,6 +93,7 @@ class Section : public QWidget {
 
  signals:
   void opened();
+  void closed();
 
  private:
   void showHeader();

@@ -695,7 +695,9 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   if (stopped()) return cancelledPass();
   if (scene.display[display8]) drawContours(canvas, scene);
   if (stopped()) return cancelledPass();
-  return HolePass(canvas, scene, theme, options).run();
+  DrawResult result = HolePass(canvas, scene, theme, options).run();
+  if (!result.cancelled) drawMonitorMarks(canvas, scene.monitors, view, theme);
+  return result;
 }
 
 void drawSelectionMarks(Canvas& canvas, const Scene& scene) {

@@ -15,6 +15,7 @@
 #include "view/canvas.h"
 #include "view/display_options.h"
 #include "view/hole_name_set.h"
+#include "view/monitor_marks.h"
 #include "view/pass_checkpoint.h"
 #include "view/view_state.h"
 
@@ -65,6 +66,9 @@ struct Scene {
   // while the slope or the relief option is on; none otherwise.
   const SurfaceMaps* surfaceMaps = nullptr;
 
+  // The monitoring points, drawn over the holes.
+  std::span<const MonitorMark> monitors;
+
   // The tie sources of `points`, as the hole store keeps them; none to resolve the
   // ties in the pass. Read only while ties or their delays are shown.
   const TieSources* tieSources = nullptr;
@@ -105,7 +109,8 @@ std::string holesDisplayedText(std::size_t count);
 // Clears the surface and draws everything from the scene, in this order: the
 // background, the ring of the picked drawing vertex, the drawings, the slope map and its legend,
 // the relief map and its legend, the first-movement arrows, the time contours, then every hole
-// completely (track, highlights, toe, labels and tie, selection, collar glyph) in list order.
+// completely (track, highlights, toe, labels and tie, selection, collar glyph) in list order,
+// then the monitoring points.
 DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options = {});
 
 // Draws only the marks of the selected holes (their highlights and the selection's

@@ -18,7 +18,8 @@ namespace pelta {
 std::ostream& operator<<(std::ostream& out, const StageComputations& c) {
   return out << "times " << c.firingTimes << ", surface " << c.contourSurface << ", levels "
              << c.contourLevels << ", arrows " << c.firstMovementArrows << ", collars "
-             << c.collarSurface << ", map values " << c.mapValues << ", bins " << c.chartBins;
+             << c.collarSurface << ", map values " << c.mapValues << ", bins " << c.chartBins
+             << ", check " << c.timingCheck;
 }
 
 namespace {
@@ -233,7 +234,7 @@ StageComputations operator-(const StageComputations& a, const StageComputations&
   return {a.firingTimes - b.firingTimes,     a.contourSurface - b.contourSurface,
           a.contourLevels - b.contourLevels, a.firstMovementArrows - b.firstMovementArrows,
           a.collarSurface - b.collarSurface, a.mapValues - b.mapValues,
-          a.chartBins - b.chartBins};
+          a.chartBins - b.chartBins,         a.timingCheck - b.timingCheck};
 }
 
 // Reads what the window reads: the maps while a map is shown, and the chart windows.

@@ -12,6 +12,7 @@ namespace pelta {
 // commands, so nothing of it can be undone.
 inline HoleStore& holesOf(AppState& state) { return DesignAccess::design(state).points; }
 inline DrawingStores& drawingsOf(AppState& state) { return DesignAccess::design(state).drawings; }
+inline MonitorStore& monitorsOf(AppState& state) { return DesignAccess::design(state).monitors; }
 inline AppState& stateOf(Controller& controller) { return controller.toolContext().state(); }
 inline HoleStore& holesOf(Controller& controller) { return holesOf(stateOf(controller)); }
 inline DrawingStores& drawingsOf(Controller& controller) { return drawingsOf(stateOf(controller)); }

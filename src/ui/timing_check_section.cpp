@@ -1,0 +1,93 @@
+#include "ui/timing_check_section.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "app/controller.h"
+
+namespace pelta {
+
+namespace {
+
+QString qText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CheckLine::CheckLine(const TimingCheckLine& line, QWidget* parent)
+    : QLabel(QString::fromStdString(line.text), parent), rings_(line.rings) {
+  setWordWrap(true);
+  setTextFormat(Qt::PlainText);
+  QString style = "font-size: 12px; padding: 1px 0;";
+  if (line.alarm) style += " color: red; font-weight: bold;";
+  setStyleSheet(style);
+  if (rings_) {
+    setCursor(Qt::PointingHandCursor);
+    setToolTip("Click to ring these holes on the plan");
+  }
+}
+
+void CheckLine::mousePressEvent(QMouseEvent* event) {
+  if (rings_ && event->button() == Qt::LeftButton) {
+    emit clicked();
+    event->accept();
+    return;
+  }
+  QLabel::mousePressEvent(event);
+}
+
+TimingCheckSection::TimingCheckSection(Controller& controller, QWidget* parent)
+    : Section("Timing Check", parent), controller_(controller) {
+  setObjectName("timingCheckSection");
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(10, 2, 10, 2);
+  grid->setVerticalSpacing(3);
+  const TimingCheckPanel& panel = controller_.state().timingCheck;
+  int row = 0;
+  for (const TimingCheckFieldSpec& spec : timingCheckFieldTable()) {
+    auto* caption = new QLabel(qText(spec.caption) + ":", this);
+    caption->setToolTip(qText(spec.tip));
+    auto* field =
+        new QLineEdit(QString::fromStdString(panel.texts[static_cast<std::size_t>(spec.id)]), this);
+    field->setObjectName(qText(spec.control));
+    field->setToolTip(qText(spec.tip));
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(9, '0')) + 12);
+    const TimingCheckField id = spec.id;
+    connect(field, &QLineEdit::textChanged, this, [this, id](const QString& text) {
+      controller_.setTimingCheckField(id, text.toStdString());
+    });
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(field, row, 1);
+    fields_.push_back(field);
+    ++row;
+  }
+  grid->setColumnStretch(0, 1);
+  body()->addLayout(grid);
+
+  auto* results = new QWidget(this);
+  results->setObjectName("timingCheckResults");
+  results_ = new QVBoxLayout(results);
+  results_->setContentsMargins(10, 6, 10, 6);
+  results_->setSpacing(2);
+  body()->addWidget(results);
+
+  connect(this, &Section::opened, this, [this] { controller_.showTimingCheckSection(true); });
+  connect(this, &Section::closed, this, [this] { controller_.showTimingCheckSection(false); });
+}
+
+void TimingCheckSection::showView(const TimingCheckView& view) {
+  for (CheckLine* line : lines_) line->deleteLater();
+  lines_.clear();
+  for (std::size_t i = 0; i < view.lines.size(); ++i) {
+    auto* line = new CheckLine(view.lines[i], results_->parentWidget());
+    line->setObjectName(QString("timingCheckLine%1").arg(i));
+    connect(line, &CheckLine::clicked, this, [this, i] { controller_.timingCheckLineClicked(i); });
+    results_->addWidget(line);
+    lines_.push_back(line);
+  }
+}
+
+}  // namespace pelta
