@@ -161,6 +161,8 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   frameLayout->addWidget(planView_);
   column->addWidget(planHolder_, 1);
   column->addWidget(buildDisplayBar());
+  // The side panels narrow the page, and with it the part of the plan view that shows.
+  onResize(planHolder_, [this] { tellVisiblePlanArea(); });
 
   row->addWidget(leftPanel_);
   row->addWidget(page, 1);
@@ -680,6 +682,16 @@ void MainWindow::placePlanView() {
   QWidget* frame = planView_->parentWidget();
   frame->setFixedSize(surface + QSize(2, 2));
   frame->move(std::max(5, (planHolder_->width() - frame->width()) / 2), 0);
+  tellVisiblePlanArea();
+}
+
+void MainWindow::tellVisiblePlanArea() {
+  if (!started_) return;
+  const QRect inHolder(planView_->mapTo(planHolder_, QPoint(0, 0)), planView_->size());
+  const QRect shown = inHolder.intersected(planHolder_->rect()).translated(-inHolder.topLeft());
+  controller_->setVisiblePlanArea(
+      SurfaceRect{static_cast<double>(shown.x()), static_cast<double>(shown.y()),
+                  static_cast<double>(shown.width()), static_cast<double>(shown.height())});
 }
 
 QString MainWindow::startFolder() const {

@@ -111,6 +111,8 @@ class MainWindow : public QMainWindow, public UiPort {
   // The folder the file dialogs open in: the last one used, else Documents, else home.
   QString startFolder() const;
   void placePlanView();
+  // Tells the controller which part of the plan view the page shows.
+  void tellVisiblePlanArea();
   // Shows the last finished frame of the plan, moved to the current view, and asks the
   // worker for a new one where it is out of date. Only the very first frame is drawn here.
   void paintPlan(QPainter& painter, QSize size);
