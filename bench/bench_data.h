@@ -11,7 +11,7 @@
 
 namespace pelta::bench {
 
-// Starts a QGuiApplication on the offscreen platform, once, for fonts and images.
+// Starts a QApplication on the offscreen platform, once, for fonts, images and windows.
 void ensureApplication();
 
 // The bare reading the file benchmarks measure against: each line of `text` cut at

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "view/plan_marks.h"
+
 namespace pelta {
 
 namespace {
@@ -16,8 +18,6 @@ constexpr double kBetween = 16;      // between two legends
 constexpr double kEdgeClear = 8;     // from the sides of the part that shows
 constexpr double kTopClear = 28;     // the captions of a selection and of the playback
 constexpr double kBottomClear = 42;  // the hole count
-constexpr double kBackingAlpha = 0.85;
-constexpr double kOutlineAlpha = 0.6;
 
 constexpr LegendRow kSlopeRows[] = {
     {"0°-5°", {51, 139, 255}}, {"5°-7°", {0, 102, 204}},   {"7°-9°", {0, 204, 204}},
@@ -35,22 +35,6 @@ constexpr LegendRow kReliefRows[] = {
 };
 
 double legendHeight(std::size_t rows) { return kRowPitch * static_cast<double>(rows) + kSquare; }
-
-Colour withAlpha(Colour colour, double alpha) {
-  colour.alpha = alpha;
-  return colour;
-}
-
-void strokeRect(Canvas& canvas, double left, double top, double width, double height,
-                const Colour& colour) {
-  Path outline;
-  outline.moveTo(left, top)
-      .lineTo(left + width, top)
-      .lineTo(left + width, top + height)
-      .lineTo(left, top + height)
-      .close();
-  canvas.strokePath(outline, colour, 1);
-}
 
 }  // namespace
 
@@ -113,10 +97,8 @@ MapLegends::MapLegends(Canvas& canvas, bool slope, bool relief, const SurfaceRec
 
 void MapLegends::draw(Canvas& canvas, const SurfaceRect& place, const ThemeColours& theme) const {
   if (legends_.empty()) return;
-  canvas.fillRect(place.left, place.top, place.width, place.height,
-                  withAlpha(theme.background, kBackingAlpha));
-  const Colour outline = withAlpha(theme.strokeColour, kOutlineAlpha);
-  strokeRect(canvas, place.left, place.top, place.width, place.height, outline);
+  drawBacking(canvas, place, theme);
+  const Colour outline = backingOutline(theme);
   for (const Legend& legend : legends_) {
     const double x = place.left + legend.left;
     const double squareX = x + legend.textWidth + kTextToSquare;
@@ -127,7 +109,7 @@ void MapLegends::draw(Canvas& canvas, const SurfaceRect& place, const ThemeColou
       canvas.fillText(x, baseline, row.text, kLegendPixelSize, theme.strokeColour);
       canvas.fillRect(squareX, baseline - 15, kSquare, kSquare, row.colour);
       // The darkest squares would vanish into a dark backing.
-      strokeRect(canvas, squareX, baseline - 15, kSquare, kSquare, outline);
+      strokeRectangle(canvas, {squareX, baseline - 15, kSquare, kSquare}, outline);
     }
   }
 }
