@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "support/test_window.h"
 #include "ui/colour_picker.h"
+#include "ui/dark_look.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
 #include "ui/time_chart_widget.h"
@@ -293,19 +294,6 @@ TEST(TiesWindow, ThePlaybackKeepsToRealTimeWhenItsTimerComesLate) {
   }
   EXPECT_GE(*playback.clock.lastFrame() - before, 80);
   w.find<QPushButton>("stop")->click();
-}
-
-// WCAG contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 TEST(TiesWindow, InTheDarkThemeTheChartSavesAnOpaqueImageAndShowsItsBoxPlainly) {

@@ -25,10 +25,7 @@ TEST(PlaybackClock, StandsAtTheTopRightOfThePartThatShowsOnABacking) {
     const ThemeColours theme = themeColours(dark);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
-      ViewState view;
-      view.surfaceWidth = 1000;
-      view.surfaceHeight = 800;
-      view.visibleArea = c.visible;
+      const ViewState view = viewOfSize(1000, 800, c.visible);
       RecordingCanvas canvas;
       drawPlaybackClock(canvas, view, "Playback time: 125 ms", dark);
       const std::vector<CanvasCall> texts = callsOfKind(canvas, Kind::Text);

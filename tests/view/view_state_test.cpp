@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "support/render_support.h"
+
 namespace pelta {
 namespace {
 
@@ -223,10 +225,7 @@ TEST(ViewState, FitFillsThePartOfTheSurfaceThatShows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ViewState view;
-    view.surfaceWidth = 1000;
-    view.surfaceHeight = 500;
-    view.visibleArea = c.visible;
+    ViewState view = testing::viewOfSize(1000, 500, c.visible);
     EXPECT_EQ(shownArea(view), c.filled);
     ASSERT_TRUE(fitToView(view, holes, {}));
     const SurfacePoint low = worldToSurface(view, 0, 0);
@@ -260,9 +259,7 @@ TEST(ViewState, FitKeepsTheFontSizeWithinTheSlidersRange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.font);
-    ViewState view;
-    view.surfaceWidth = 1000;
-    view.surfaceHeight = 500;
+    ViewState view = testing::viewOfSize(1000, 500);
     view.currentScale = c.scale;
     view.currentFontSize = c.font;
     ASSERT_TRUE(fitToView(view, holes, {}));
