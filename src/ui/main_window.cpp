@@ -94,6 +94,9 @@ QLabel#aboutText { font-size: 11px; font-style: italic; }
 
 constexpr const char* kStoreFileName = "pelta2d.sqlite";
 
+// A screen refresh at 60 frames a second: the most often a playback's frames show.
+constexpr qint64 kPlaybackFrameMilliseconds = 16;
+
 QLabel* wrappedLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
@@ -772,13 +775,6 @@ void MainWindow::requestPlaybackFrame() {
   playbackFrames_.frameRequested();
   showPlaybackFrameSoon();
 }
-
-namespace {
-
-// A screen refresh at 60 frames a second.
-constexpr qint64 kPlaybackFrameMilliseconds = 16;
-
-}  // namespace
 
 void MainWindow::showPlaybackFrameSoon() {
   playbackFramePending_ = true;
