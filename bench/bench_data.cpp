@@ -1,6 +1,6 @@
 #include "bench_data.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -12,14 +12,15 @@
 namespace pelta::bench {
 
 void ensureApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
+  if (QCoreApplication::instance() != nullptr) return;
   static char name[] = "pelta_bench";
   static char platformFlag[] = "-platform";
   static char platform[] = "offscreen";
   static char* argv[] = {name, platformFlag, platform, nullptr};
   static int argc = 3;
-  static const std::unique_ptr<QGuiApplication> application =
-      std::make_unique<QGuiApplication>(argc, argv);
+  // Widgets too: the playback is measured in the window itself.
+  static const std::unique_ptr<QApplication> application =
+      std::make_unique<QApplication>(argc, argv);
 }
 
 ViewState viewFitting(const HoleList& points, int width, int height) {

@@ -15,7 +15,7 @@ namespace pelta::bench {
 // A benchmark sets its design up directly, outside the commands.
 inline HoleStore& holesOf(AppState& state) { return DesignAccess::design(state).points; }
 
-// Starts a QGuiApplication on the offscreen platform, once, for fonts and images.
+// Starts a QApplication on the offscreen platform, once, for fonts, images and windows.
 void ensureApplication();
 
 // The bare reading the file benchmarks measure against: each line of `text` cut at

@@ -66,17 +66,28 @@ Blast& blast(int rows, int holesPerRow, int delay) {
   return *b;
 }
 
-// A full refresh: every round moves the start hole's delay by 1 ms, so that every time
-// changes and every stage runs.
+// A full refresh: every round moves the start hole's delay by 1 ms from where the
+// round before left it (the blast is shared by every run of the benchmark), so that
+// every time changes and every stage runs; a round in which a stage did not run would
+// measure less than a refresh, and fails the benchmark.
 void BM_TimeRefresh(benchmark::State& state, int rows, int holesPerRow, int delay) {
   Blast& b = blast(rows, holesPerRow, delay);
   QuietUi ui;
-  std::int64_t startDelay = 0;
+  const StageComputations before = b.state.stages.computations();
   for (auto _ : state) {
-    startDelay ^= 1;
-    holesOf(b.state).modify(0, [&](BlastHole& h) { h.timingDelayMilliseconds = startDelay; });
+    holesOf(b.state).modify(0, [](BlastHole& h) {
+      h.timingDelayMilliseconds = h.timingDelayMilliseconds == 0 ? 1 : 0;
+    });
     const std::optional<std::string> failure = recalculateContours(b.state, ui);
     benchmark::DoNotOptimize(failure);
+  }
+  const StageComputations after = b.state.stages.computations();
+  const auto rounds = static_cast<std::size_t>(state.iterations());
+  if (after.firingTimes - before.firingTimes != rounds ||
+      after.contourSurface - before.contourSurface != rounds ||
+      after.contourLevels - before.contourLevels != rounds ||
+      after.firstMovementArrows - before.firstMovementArrows != rounds) {
+    state.SkipWithError("a round of the refresh left a stage as it was");
   }
   std::size_t segments = 0;
   for (const auto& level : b.state.contourLinesArray) segments += level.size();

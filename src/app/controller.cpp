@@ -25,7 +25,8 @@ namespace {
 using enum SliderControl;
 
 const std::array<SliderSpec, 9> kSliders{{
-    {fontSlider, "fontSlider", "Font Size : ", 1, 100, 1, kDefaultFontSize},
+    {fontSlider, "fontSlider", "Font Size : ", kFontSliderMinimum, kFontSliderMaximum, 1,
+     kDefaultFontSize},
     {connSlider, "connSlider", "Tie Size : ", 0.001, 15, 0.1, 3},
     {toeSlider, "toeSlider", "Toe Size : ", 0.001, 30, 0.1, 0.5},
     {holeSlider, "holeSlider", "Hole Adjust : ", 1, 10, 0.1, 2},
@@ -849,8 +850,10 @@ void Controller::zoomIn() {
 
 void Controller::zoomOut() {
   const StateChange changing(*this);
+  ViewState zoomed = state_.view;
+  if (!pelta::zoomOut(zoomed)) return;
   rememberView();
-  pelta::zoomOut(state_.view);
+  state_.view = zoomed;
   redraw();
 }
 
@@ -868,6 +871,16 @@ void Controller::fitToView() {
   rememberView();
   state_.view = fitted;
   redraw();
+}
+
+void Controller::setVisiblePlanArea(const SurfaceRect& area) {
+  const StateChange changing(*this);
+  if (state_.view.visibleArea == area) return;
+  state_.view.visibleArea = area;
+  // The map legends keep to a corner of what shows.
+  if (state_.isShown(DisplayOption::display8A) || state_.isShown(DisplayOption::display8B)) {
+    redraw();
+  }
 }
 
 void Controller::updateCentroids() {

@@ -199,8 +199,12 @@ class Controller {
   void zoomIn();
   void zoomOut();
   void resetZoom();
-  // Scales and centres the view on every hole and drawing; nothing happens without data.
+  // Scales and centres the view on every hole and drawing in the part of the plan view
+  // that shows; nothing happens without data.
   void fitToView();
+  // The part of the plan view the user sees (plan-view pixels), as the window lays it
+  // out: a side panel that narrows the page cuts the plan view off.
+  void setVisiblePlanArea(const SurfaceRect& area);
   void updateCentroids();
   // Back to the view (centre, scale and font size) before the last zoom, reset, pan
   // or load; wheel steps in a row count as one change.

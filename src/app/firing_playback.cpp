@@ -1,5 +1,6 @@
 #include "app/firing_playback.h"
 
+#include <cmath>
 #include <vector>
 
 #include "model/number_text.h"
@@ -45,8 +46,19 @@ void playbackTick(AppState& state, UiPort& ui) {
   } else {
     fired.append(firing);
   }
-  ui.requestPlaybackFrame();
   playback.clock.advance();
+  // Asked for once the clock has moved on, so that the frame's clock is the last one.
+  ui.requestPlaybackFrame();
+}
+
+std::optional<double> playbackTimeShown(const AppState& state) {
+  if (!state.playback.running) return std::nullopt;
+  return state.playback.clock.lastFrame();
+}
+
+std::string playbackTimeText(double clock, double step) {
+  const bool wholeSteps = step == std::floor(step);
+  return "Playback time: " + fixedDecimals(clock, wholeSteps ? 0 : 1) + " ms";
 }
 
 void stopPlayback(AppState& state, UiPort& ui) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/app_state.h"
 #include "app/ui_port.h"
 
@@ -16,6 +19,14 @@ void startPlayback(AppState& state, UiPort& ui);
 // time by more than 16 steps of the current play speed, every hole fired by the clock
 // is ringed and the frame drawn, and the clock moves on; then the playback stops.
 void playbackTick(AppState& state, UiPort& ui);
+
+// The playback's clock as its last frame shows it, in ms; none while no playback runs
+// or before its first frame.
+std::optional<double> playbackTimeShown(const AppState& state);
+
+// The playback's clock as the plan view shows it while the playback runs: "Playback
+// time: 1234 ms", with a tenth of a millisecond where the steps are not whole ones.
+std::string playbackTimeText(double clock, double step);
 
 // Stop: the timer ends and the fired holes are forgotten. Nothing is redrawn: the
 // last frame stays until the next redraw.

@@ -10,6 +10,12 @@ namespace pelta {
 
 namespace {
 
+// Millimetres in metres, a tenth of a millimetre in the diameter, and hundredths of a
+// degree: finer than any rig sets out or a survey measures, and no binary fractions.
+constexpr int kLengthDecimals = 3;
+constexpr int kDiameterDecimals = 1;
+constexpr int kAngleDecimals = 2;
+
 bool anyClickToolOn(const AppState& state) {
   for (const ModeSwitch mode : state.activationOrder) {
     if (modeRow(mode).onClick) return true;
@@ -29,11 +35,17 @@ std::string holeReadoutText(const BlastHole& hole) {
     text += value;
     text += unit;
   };
+  const auto metres = [](double value) { return fixedDecimals(value, kLengthDecimals) + " m"; };
+  const auto position = [&metres](double x, double y, double z) {
+    return "X " + metres(x) + ", Y " + metres(y) + ", Z " + metres(z);
+  };
   line("Type: ", hole.holeType.view());
-  line("Diameter: ", numberText(hole.holeDiameter), " mm");
-  line("Length: ", numberText(hole.holeLengthCalculated), " m");
-  line("Angle: ", numberText(hole.holeAngle), " deg");
-  line("Bearing: ", numberText(hole.holeBearing), " deg");
+  line("Collar: ", position(hole.startXLocation, hole.startYLocation, hole.startZLocation));
+  line("Toe: ", position(hole.endXLocation, hole.endYLocation, hole.endZLocation));
+  line("Diameter: ", fixedDecimals(hole.holeDiameter, kDiameterDecimals), " mm");
+  line("Length: ", metres(hole.holeLengthCalculated));
+  line("Angle: ", fixedDecimals(hole.holeAngle, kAngleDecimals), " deg");
+  line("Bearing: ", fixedDecimals(hole.holeBearing, kAngleDecimals), " deg");
   std::string time = "none";
   if (hole.holeTime) {
     time.clear();

@@ -8,8 +8,10 @@
 
 namespace pelta {
 
-// The read-out of one hole, one item a line: its key, type, diameter, length, angle,
-// bearing, firing time and incoming tie.
+// The read-out of one hole, one item a line: its key, type, collar and toe, diameter,
+// length, angle, bearing, firing time and incoming tie. Lengths and coordinates show
+// 3 decimals in metres, the diameter 1 decimal in millimetres, angles 2 decimals in
+// degrees.
 std::string holeReadoutText(const BlastHole& hole);
 
 // The read-out of the hole a click at a plan-view position would pick, or nothing when

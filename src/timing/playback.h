@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,11 @@ class PlaybackClock {
   // by more than 16 steps of the play speed (read afresh at every tick).
   bool showsFrame(std::int64_t maxTime, double playSpeed) const;
   void advance() { ++ticks_; }
+  // The clock of the last frame shown: one step back, once a tick has moved it on.
+  std::optional<double> lastFrame() const {
+    if (ticks_ == 0) return std::nullopt;
+    return static_cast<double>(ticks_ - 1) * step_;
+  }
 
  private:
   double step_ = 1;

@@ -19,10 +19,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <utility>
 
+#include "app/firing_playback.h"
 #include "app/plan_scene.h"
 #include "app/user_store.h"
 #include "formats/file_kind.h"
@@ -36,6 +38,7 @@
 #include "ui/time_chart_widget.h"
 #include "ui/timing_check_section.h"
 #include "ui/widgets.h"
+#include "view/plan_marks.h"
 
 namespace pelta {
 
@@ -91,6 +94,9 @@ QLabel#aboutText { font-size: 11px; font-style: italic; }
 }
 
 constexpr const char* kStoreFileName = "pelta2d.sqlite";
+
+// A screen refresh at 60 frames a second: the most often a playback's frames show.
+constexpr qint64 kPlaybackFrameMilliseconds = 16;
 
 QLabel* wrappedLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -162,6 +168,8 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   frameLayout->addWidget(planView_);
   column->addWidget(planHolder_, 1);
   column->addWidget(buildDisplayBar());
+  // The side panels narrow the page, and with it the part of the plan view that shows.
+  onResize(planHolder_, [this] { tellVisiblePlanArea(); });
 
   row->addWidget(leftPanel_);
   row->addWidget(page, 1);
@@ -184,12 +192,15 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   playbackTimer_.setSingleShot(false);
   // Playback steps can be shorter than the coarse timers allow.
   playbackTimer_.setTimerType(Qt::PreciseTimer);
+  playbackFrameTimer_.setSingleShot(true);
+  playbackFrameTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&playbackFrameTimer_, &QTimer::timeout, this, [this] { showPlaybackFrame(); });
   for (auto [timer, kind] :
        {std::pair{&pressTimer_, TimerKind::Press}, std::pair{&touchTimer_, TimerKind::Touch},
-        std::pair{&playbackTimer_, TimerKind::Playback},
         std::pair{&resizeSaveTimer_, TimerKind::ResizeSave}}) {
     connect(timer, &QTimer::timeout, this, [this, kind] { controller_->timerFired(kind); });
   }
+  connect(&playbackTimer_, &QTimer::timeout, this, [this] { playbackTicksDue(); });
 
   setStyleSheet(windowStyle(false));
 }
@@ -711,6 +722,16 @@ void MainWindow::placePlanView() {
   QWidget* frame = planView_->parentWidget();
   frame->setFixedSize(surface + QSize(2, 2));
   frame->move(std::max(5, (planHolder_->width() - frame->width()) / 2), 0);
+  tellVisiblePlanArea();
+}
+
+void MainWindow::tellVisiblePlanArea() {
+  if (!started_) return;
+  const QRect inHolder(planView_->mapTo(planHolder_, QPoint(0, 0)), planView_->size());
+  const QRect shown = inHolder.intersected(planHolder_->rect()).translated(-inHolder.topLeft());
+  controller_->setVisiblePlanArea(
+      SurfaceRect{static_cast<double>(shown.x()), static_cast<double>(shown.y()),
+                  static_cast<double>(shown.width()), static_cast<double>(shown.height())});
 }
 
 QString MainWindow::startFolder() const {
@@ -783,7 +804,32 @@ void MainWindow::requestRedraw() {
 
 void MainWindow::requestPlaybackFrame() {
   playbackFrames_.frameRequested();
+  showPlaybackFrameSoon();
+}
+
+void MainWindow::showPlaybackFrameSoon() {
+  playbackFramePending_ = true;
+  if (playbackFrameTimer_.isActive()) return;
+  const qint64 since =
+      lastPlaybackFrame_.isValid() ? lastPlaybackFrame_.elapsed() : kPlaybackFrameMilliseconds;
+  if (since >= kPlaybackFrameMilliseconds) {
+    showPlaybackFrame();
+  } else {
+    playbackFrameTimer_.start(static_cast<int>(kPlaybackFrameMilliseconds - since));
+  }
+}
+
+void MainWindow::showPlaybackFrame() {
+  lastPlaybackFrame_.restart();
   planView_->update();
+  timeChart_->showPlaybackCursor(playbackTimeShown(controller_->state()));
+}
+
+void MainWindow::finishPlaybackFrames() {
+  playbackFrameTimer_.stop();
+  if (playbackFramePending_) planView_->repaint();
+  playbackFramePending_ = false;
+  timeChart_->showPlaybackCursor(std::nullopt);
 }
 
 void MainWindow::stateChangeBegins() {
@@ -881,6 +927,12 @@ void MainWindow::paintPlaybackFrame(QPainter& painter, QSize size) {
   shownCurrent_ = playbackFrame_.generation == planGeneration_;
   // Until the new plan comes, the last one with its rings stays, moved to the view.
   paintFrame(painter, playbackFrame_.image.isNull() ? frame_ : playbackFrame_, state.view);
+  playbackFramePending_ = false;
+  if (const std::optional<double> clock = playbackTimeShown(state)) {
+    QPainterCanvas canvas(painter, &stamps_);
+    drawPlaybackClock(canvas, state.view, playbackTimeText(*clock, state.playback.clock.step()),
+                      state.darkMode);
+  }
 }
 
 void MainWindow::showChart(const TimeChartModel& chart) { timeChart_->showModel(chart); }
@@ -1036,8 +1088,33 @@ QTimer& MainWindow::timer(TimerKind kind) {
   return playbackTimer_;
 }
 
-void MainWindow::startTimer(TimerKind kind, int milliseconds) { timer(kind).start(milliseconds); }
+void MainWindow::startTimer(TimerKind kind, int milliseconds) {
+  if (kind == TimerKind::Playback) {
+    playbackStarted_.start();
+    playbackTicks_ = 0;
+  }
+  timer(kind).start(milliseconds);
+}
 
-void MainWindow::stopTimer(TimerKind kind) { timer(kind).stop(); }
+void MainWindow::playbackTicksDue() {
+  // A timer late by some scheduling delay starts its next period from there, so that
+  // on a busy machine its ticks drift ever later than the clock they stand for; the
+  // ticks due by now are delivered together instead (their frames are shown together
+  // anyway). Far behind (the window was held up for more than a moment, or the ticks
+  // themselves are too slow), the backlog is let go rather than rushed through.
+  constexpr std::int64_t kMostAtOnce = 256;
+  const std::int64_t period = std::max(1, playbackTimer_.interval());
+  const std::int64_t due = playbackStarted_.elapsed() / period;
+  if (due - playbackTicks_ > kMostAtOnce) playbackTicks_ = due - 1;
+  do {
+    ++playbackTicks_;
+    controller_->timerFired(TimerKind::Playback);
+  } while (playbackTicks_ < due && playbackTimer_.isActive());
+}
+
+void MainWindow::stopTimer(TimerKind kind) {
+  timer(kind).stop();
+  if (kind == TimerKind::Playback) finishPlaybackFrames();
+}
 
 }  // namespace pelta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QMap>
@@ -117,11 +118,24 @@ class MainWindow : public QMainWindow, public UiPort {
   // The folder the file dialogs open in: the last one used, else Documents, else home.
   QString startFolder() const;
   void placePlanView();
+  // Tells the controller which part of the plan view the page shows.
+  void tellVisiblePlanArea();
   // Shows the last finished frame of the plan, moved to the current view, and asks the
   // worker for a new one where it is out of date. Only the very first frame is drawn here.
   void paintPlan(QPainter& painter, QSize size);
-  // While the playback runs: its frame, the finished plan with the rings fired so far.
+  // While the playback runs: its frame, the finished plan with the rings fired so far,
+  // and the playback's clock.
   void paintPlaybackFrame(QPainter& painter, QSize size);
+  // The playback's ticks may come every millisecond; the plan view and the chart's cursor
+  // show its frames at most once a screen refresh, each with every ring fired since the
+  // last.
+  void showPlaybackFrameSoon();
+  void showPlaybackFrame();
+  // The playback's timer stopped: the frame not yet shown is painted at once, as the
+  // last frame stays on screen, and the chart's cursor goes.
+  void finishPlaybackFrames();
+  // The playback's timer fired: the ticks due since it started, at least one.
+  void playbackTicksDue();
   // A frame of the plan as it is, with these parts: drawn at once when there is none
   // yet to show, else asked of the worker unless it already draws this generation.
   void requestFrame(PlanScene::Parts parts);
@@ -173,6 +187,11 @@ class MainWindow : public QMainWindow, public UiPort {
   QTimer pressTimer_;
   QTimer touchTimer_;
   QTimer playbackTimer_;
+  QElapsedTimer playbackStarted_;
+  std::int64_t playbackTicks_ = 0;  // delivered since it started
+  QTimer playbackFrameTimer_;
+  QElapsedTimer lastPlaybackFrame_;
+  bool playbackFramePending_ = false;
   QTimer resizeSaveTimer_;
   QString lastFolder_;
 };

@@ -116,7 +116,11 @@ bool showsView(const PlanFrame& frame, const ViewState& view) {
 
 void paintFrame(QPainter& painter, const PlanFrame& frame, const ViewState& view) {
   if (showsView(frame, view)) {
+    // A frame is opaque: copied rather than blended, which a playback paints often.
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, frame.image);
+    painter.setCompositionMode(mode);
     return;
   }
   const ViewState& from = frame.view;

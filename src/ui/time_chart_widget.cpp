@@ -25,6 +25,7 @@ constexpr int kIconSize = 18;
 constexpr double kBarShare = 0.8;  // of the window each bar is wide
 constexpr int kFontPixels = 10;
 constexpr qsizetype kLongestHoverText = 600;  // characters; a window may hold thousands
+const QColor kCursorColour(255, 150, 0);      // as the playback's rings on the plan
 
 QColor qColour(const Colour& c) {
   return QColor(c.red, c.green, c.blue, static_cast<int>(std::lround(c.alpha * 255)));
@@ -212,8 +213,15 @@ TimeChartWidget::TimeChartWidget(QWidget* parent) : QWidget(parent) {
   limitLine_->setPen(QPen(qColour(kTimeChartOverColour), 1.5, Qt::DashLine));
   limitLine_->setSelectable(false);
   limitLine_->setVisible(false);
-  plot_->selectionRect()->setPen(QPen(QColor(0, 0, 0, 140), 1, Qt::DashLine));
-  plot_->selectionRect()->setBrush(QColor(0, 0, 0, 25));
+  // The playback's cursor on a layer of its own above the bars, drawn alone as it moves.
+  plot_->addLayer("playbackCursor", plot_->layer("main"), QCustomPlot::limAbove);
+  cursorLayer_ = plot_->layer("playbackCursor");
+  cursorLayer_->setMode(QCPLayer::lmBuffered);
+  cursor_ = new QCPItemStraightLine(plot_);
+  cursor_->setLayer(cursorLayer_);
+  cursor_->setSelectable(false);
+  cursor_->setPen(QPen(kCursorColour, 2));
+  cursor_->setVisible(false);
   row->addWidget(plot_, 1);
 
   connect(plot_, &QCustomPlot::mousePress, this, &TimeChartWidget::onPress);
@@ -270,20 +278,40 @@ void TimeChartWidget::showModel(const TimeChartModel& model) {
   bars_->setSelection(selected);
 
   const QColor text = qColour(model.textColour);
-  QColor grid = text;
+  setInk(text);
+  // The box being dragged, in the text colour: plain on either theme's background.
+  QColor boxFill = text;
+  boxFill.setAlpha(40);
+  plot_->selectionRect()->setPen(QPen(text, 1.5, Qt::DashLine));
+  plot_->selectionRect()->setBrush(boxFill);
+  resetAxes();
+  plot_->replot();
+}
+
+void TimeChartWidget::setInk(const QColor& ink) {
+  QColor grid = ink;
   grid.setAlpha(50);
-  title_->setTextColor(text);
+  title_->setTextColor(ink);
   for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis}) {
-    axis->setLabelColor(text);
-    axis->setTickLabelColor(text);
-    axis->setBasePen(QPen(text));
-    axis->setTickPen(QPen(text));
-    axis->setSubTickPen(QPen(text));
+    axis->setLabelColor(ink);
+    axis->setTickLabelColor(ink);
+    axis->setBasePen(QPen(ink));
+    axis->setTickPen(QPen(ink));
+    axis->setSubTickPen(QPen(ink));
     axis->grid()->setPen(QPen(grid, 1));
     axis->grid()->setZeroLinePen(QPen(grid, 1));
   }
-  resetAxes();
-  plot_->replot();
+}
+
+void TimeChartWidget::showPlaybackCursor(std::optional<double> milliseconds) {
+  if (milliseconds == cursorAt_) return;
+  cursorAt_ = milliseconds;
+  cursor_->setVisible(milliseconds.has_value());
+  if (milliseconds) {
+    cursor_->point1->setCoords(*milliseconds, 0);
+    cursor_->point2->setCoords(*milliseconds, 1);
+  }
+  cursorLayer_->replot();
 }
 
 void TimeChartWidget::resetAxes() {
@@ -326,13 +354,27 @@ void TimeChartWidget::showToolIcons() {
 
 void TimeChartWidget::saveImage() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  // Opened from the window rather than from inside the side panel, whose text colours
+  // suit the panel's ground in the dark theme, not the file dialog's.
   const QString path =
-      QFileDialog::getSaveFileName(this, "Save the chart as an image",
+      QFileDialog::getSaveFileName(window(), "Save the chart as an image",
                                    QDir(folder).filePath("newplot.png"), "PNG images (*.png)");
   if (path.isEmpty()) return;
-  if (!plot_->savePng(path)) {
+  if (!savePngAs(path)) {
     showErrorDialog(window(), "Error", "The chart could not be saved as " + path + ".", "OK");
   }
+}
+
+bool TimeChartWidget::savePngAs(const QString& path) {
+  // An image is looked at on a white page whatever the theme: an opaque white ground
+  // with black text, the bars in their colours.
+  plot_->setBackground(Qt::white);
+  setInk(Qt::black);
+  const bool saved = plot_->savePng(path);
+  plot_->setBackground(Qt::transparent);
+  setInk(qColour(model_.textColour));
+  plot_->replot();
+  return saved;
 }
 
 std::optional<std::size_t> TimeChartWidget::barAt(const QPointF& point) const {

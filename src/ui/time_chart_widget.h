@@ -11,6 +11,7 @@
 class QCustomPlot;
 class QCPBars;
 class QCPItemStraightLine;
+class QCPLayer;
 class QCPTextElement;
 class QMouseEvent;
 class QToolButton;
@@ -30,6 +31,12 @@ class TimeChartWidget : public QWidget {
   // Draws the model: bars, colours, titles, axes fitted to the bars, and its size.
   void showModel(const TimeChartModel& model);
   const TimeChartModel& model() const { return model_; }
+  // The playback's clock as a line across the bars (ms), or none: only the cursor's
+  // layer is drawn anew, so that it can follow the playback.
+  void showPlaybackCursor(std::optional<double> milliseconds);
+  std::optional<double> playbackCursor() const { return cursorAt_; }
+  // What "Download plot as a png" writes, once a file is chosen; false when it fails.
+  bool savePngAs(const QString& path);
   // The holes of a bar, shown under the pointer beside its count.
   void setHoverText(std::function<QString(std::size_t)> hoverText) {
     hoverText_ = std::move(hoverText);
@@ -57,6 +64,8 @@ class TimeChartWidget : public QWidget {
   void resetAxes();
   void zoomBy(double factor);
   void saveImage();
+  // Title, axes and grid in one colour.
+  void setInk(const QColor& ink);
   void showToolIcons();
   void onPress(QMouseEvent* event);
   void onRelease(QMouseEvent* event);
@@ -68,6 +77,9 @@ class TimeChartWidget : public QWidget {
   QCPBars* overBars_ = nullptr;
   QCPItemStraightLine* limitLine_ = nullptr;
   QCPTextElement* title_ = nullptr;
+  QCPItemStraightLine* cursor_ = nullptr;
+  QCPLayer* cursorLayer_ = nullptr;
+  std::optional<double> cursorAt_;
   struct Tool {
     QToolButton* button;
     int icon;

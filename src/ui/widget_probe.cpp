@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
@@ -64,6 +65,9 @@ QString describe(MainWindow& window) {
   const AppState& state = window.controller().state();
   out << "view " << state.view.currentScale << ' ' << state.view.centroidX << ' '
       << state.view.centroidY << '\n';
+  out << "font " << state.view.currentFontSize << '\n';
+  if (const auto* caption = window.findChild<QLabel*>("fontSliderLabel"))
+    out << "fontCaption " << caption->text() << '\n';
   out << "holes " << state.points.size() << '\n';
   out << "dark " << (state.darkMode ? 1 : 0) << '\n';
   out << "dragging " << (state.modes.isDragging ? 1 : 0) << '\n';
@@ -76,8 +80,11 @@ QString describe(MainWindow& window) {
   if (const auto* play = window.findChild<QAbstractButton*>("play"))
     out << "playCaption " << play->text() << '\n';
   // Each hole where a click on the plan reaches it, and its tie: "hole:Shot12:::A2 x y
-  // Shot12:::A1 25".
+  // Shot12:::A1 25". Only for a small design: writing every hole of a large one, 40 times
+  // a second, would take the time the program under test needs.
   const QWidget& plan = *window.planView();
+  constexpr std::size_t kMostHolesListed = 2000;
+  if (state.points.size() > kMostHolesListed) return text;
   for (const BlastHole& hole : state.points) {
     const SurfacePoint at = worldToSurface(state.view, hole.startXLocation, hole.startYLocation);
     const QPoint screen = plan.mapToGlobal(QPointF(at.x, at.y)).toPoint();

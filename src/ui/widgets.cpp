@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -184,6 +185,31 @@ void Logo::paintEvent(QPaintEvent* /*event*/) {
   p.setPen(QPen(ink, 1, Qt::DashLine));
   p.drawLine(QPointF(29, 14), QPointF(29, 44));
   p.drawLine(QPointF(6, 46), QPointF(34, 46));
+}
+
+namespace {
+
+class ResizeWatcher : public QObject {
+ public:
+  ResizeWatcher(QWidget* widget, std::function<void()> call)
+      : QObject(widget), call_(std::move(call)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) call_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> call_;
+};
+
+}  // namespace
+
+void onResize(QWidget* widget, std::function<void()> call) {
+  new ResizeWatcher(widget, std::move(call));
 }
 
 }  // namespace pelta

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
+#include <functional>
 
 class QVBoxLayout;
 
@@ -118,5 +119,8 @@ class Logo : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+// Calls `call` after every resize of `widget`, for as long as the widget lives.
+void onResize(QWidget* widget, std::function<void()> call);
 
 }  // namespace pelta

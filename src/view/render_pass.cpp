@@ -130,6 +130,9 @@ class HolePass {
         display_[display2] || display_[display5] || display_[display11] || display_[display13];
   }
 
+  // The holes the last run drew, in list order.
+  const std::vector<std::size_t>& drawn() const { return visible_; }
+
   DrawResult run() {
     DrawResult result;
     const std::span<const BlastHole> points = scene_.points;
@@ -601,6 +604,22 @@ void drawContours(Canvas& canvas, const Scene& scene) {
   }
 }
 
+// The legends of the maps shown, over everything, in the corner of the part of the
+// plan that shows under which the fewest drawn holes lie.
+void drawMapLegends(Canvas& canvas, const Scene& scene, const ThemeColours& theme,
+                    std::span<const std::size_t> drawn) {
+  const MapLegends legends(canvas, scene.display[display8A], scene.display[display8B],
+                           shownArea(scene.view));
+  if (legends.empty()) return;
+  std::vector<SurfacePoint> collars;
+  collars.reserve(drawn.size());
+  for (const std::size_t i : drawn) {
+    const BlastHole& hole = scene.points[i];
+    collars.push_back(worldToSurface(scene.view, hole.startXLocation, hole.startYLocation));
+  }
+  legends.draw(canvas, legends.places()[leastCoveredPlace(legends.places(), collars)], theme);
+}
+
 // What the layers under the holes depend on, as bytes: the theme, the view, the maps
 // shown and which maps they are, and the drawings with their picked vertex.
 std::string underLayerKey(const Scene& scene) {
@@ -672,14 +691,12 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
                                                      theme.strokeColour, options.checkpoint)) {
         return false;
       }
-      drawLegend(layer, theme.strokeColour, view.surfaceHeight);
     }
     if (scene.display[display8B]) {
       if (scene.surfaceMaps && !drawDelauanyBurdenRelief(layer, *scene.surfaceMaps, view,
                                                          theme.strokeColour, options.checkpoint)) {
         return false;
       }
-      drawReliefLegend(layer, theme.strokeColour, view.surfaceHeight);
     }
     return true;
   };
@@ -695,8 +712,12 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   if (stopped()) return cancelledPass();
   if (scene.display[display8]) drawContours(canvas, scene);
   if (stopped()) return cancelledPass();
-  DrawResult result = HolePass(canvas, scene, theme, options).run();
-  if (!result.cancelled) drawMonitorMarks(canvas, scene.monitors, view, theme);
+  HolePass holes(canvas, scene, theme, options);
+  const DrawResult result = holes.run();
+  if (!result.cancelled) {
+    drawMonitorMarks(canvas, scene.monitors, view, theme);
+    drawMapLegends(canvas, scene, theme, holes.drawn());
+  }
   return result;
 }
 

@@ -107,10 +107,11 @@ void drawTimingHighlights(Canvas& canvas, std::span<const BlastHole> points,
 std::string holesDisplayedText(std::size_t count);
 
 // Clears the surface and draws everything from the scene, in this order: the
-// background, the ring of the picked drawing vertex, the drawings, the slope map and its legend,
-// the relief map and its legend, the first-movement arrows, the time contours, then every hole
-// completely (track, highlights, toe, labels and tie, selection, collar glyph) in list order,
-// then the monitoring points.
+// background, the ring of the picked drawing vertex, the drawings, the slope map, the
+// relief map, the first-movement arrows, the time contours, every hole completely
+// (track, highlights, toe, labels and tie, selection, collar glyph) in list order, the
+// monitoring points, and last the legends of the maps shown, in a corner of the part of
+// the plan that shows.
 DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& options = {});
 
 // Draws only the marks of the selected holes (their highlights and the selection's

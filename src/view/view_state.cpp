@@ -17,9 +17,23 @@ void zoomIn(ViewState& view) {
   view.currentFontSize += 1;
 }
 
-void zoomOut(ViewState& view) {
+bool zoomOut(ViewState& view) {
+  if (!(view.currentScale > kMinimumScale)) return false;
   view.currentScale = std::max(kMinimumScale, view.currentScale - 1);
   view.currentFontSize -= 1;
+  return true;
+}
+
+SurfaceRect shownArea(const ViewState& view) {
+  const SurfaceRect whole{0, 0, view.surfaceWidth, view.surfaceHeight};
+  if (!view.visibleArea) return whole;
+  const SurfaceRect& seen = *view.visibleArea;
+  const double left = std::max(0.0, seen.left);
+  const double top = std::max(0.0, seen.top);
+  const double right = std::min(whole.width, seen.right());
+  const double bottom = std::min(whole.height, seen.bottom());
+  if (!(right > left) || !(bottom > top)) return whole;
+  return {left, top, right - left, bottom - top};
 }
 
 namespace {
@@ -100,12 +114,19 @@ bool fitToView(ViewState& view, std::span<const BlastHole> points, const Drawing
   view.centroidY = centreY;
   // A surface not yet sized has nothing to fill: the view is only centred.
   if (!(view.surfaceWidth > 0) || !(view.surfaceHeight > 0)) return true;
-  double scale =
-      std::min(fillingScale(view.surfaceWidth, width), fillingScale(view.surfaceHeight, height));
+  const SurfaceRect shown = shownArea(view);
+  double scale = std::min(fillingScale(shown.width, width), fillingScale(shown.height, height));
   if (std::isinf(scale)) scale = kDefaultScale;  // a single point, or many at one place
   scale = std::max(scale, kSmallestScale);
-  view.currentFontSize *= scale / view.currentScale;
+  const double fontSize = view.currentFontSize * scale / view.currentScale;
+  // A size the slider cannot show (or none at all) takes the nearer end of its range.
+  view.currentFontSize = std::isnan(fontSize)
+                             ? kDefaultFontSize
+                             : std::clamp(fontSize, kFontSliderMinimum, kFontSliderMaximum);
   view.currentScale = scale;
+  // The box's centre goes to the middle of the part that shows.
+  view.centroidX = centreX - (shown.left + shown.width / 2 - view.surfaceWidth / 2) / scale;
+  view.centroidY = centreY + (shown.top + shown.height / 2 - view.surfaceHeight / 2) / scale;
   return true;
 }
 

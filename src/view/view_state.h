@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "analysis/surface_types.h"
@@ -17,6 +18,20 @@ inline constexpr double kDefaultFontSize = 10;  // the font slider's start value
 inline constexpr double kMinimumScale = 0.25;   // zooming out stops here
 inline constexpr double kSmallestScale = 0.000001;  // no zoom goes below this
 inline constexpr double kFitMargin = 0.05;          // share of each side left free by a fit
+// The font slider's range: the label font sizes a user can choose, and that a fit keeps to.
+inline constexpr double kFontSliderMinimum = 1;
+inline constexpr double kFontSliderMaximum = 100;
+
+// A rectangle on the drawing surface in pixels, y pointing down.
+struct SurfaceRect {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+  bool operator==(const SurfaceRect&) const = default;
+};
 
 // Where the plan view looks, how large it draws and how big its surface is.
 struct ViewState {
@@ -26,7 +41,14 @@ struct ViewState {
   double currentFontSize = kDefaultFontSize;  // label font size in pixels
   double surfaceWidth = 0;                    // pixels
   double surfaceHeight = 0;
+  // The part of the surface the user sees, where the window hides the rest of it (a
+  // side panel narrows the page and cuts the plan view off); none when all of it shows.
+  std::optional<SurfaceRect> visibleArea;
 };
+
+// The part of the surface that shows: the visible area within the surface, or the
+// whole surface when no visible area is known or it misses the surface.
+SurfaceRect shownArea(const ViewState& view);
 
 // A position on the drawing surface in pixels, y pointing down.
 struct SurfacePoint {
@@ -65,10 +87,11 @@ void setSurfaceSize(ViewState& view, double contentWidth, double contentHeight,
                     double roomHeight = std::numeric_limits<double>::infinity());
 
 // The zoom buttons. Zooming in adds a pixel per metre and a pixel of font size;
-// zooming out takes them away, the scale stopping at 0.25 and the font size not
-// stopping at all (labels then have no valid size and are not drawn).
+// zooming out takes them away, the scale stopping at 0.25. At that scale, or below it
+// (where the wheel may have gone), zooming out changes nothing at all and returns
+// false: the labels would otherwise keep shrinking on a plan that no longer does.
 void zoomIn(ViewState& view);
-void zoomOut(ViewState& view);
+bool zoomOut(ViewState& view);
 
 // Centres the view on the plain mean of every hole collar and every drawing vertex.
 // Points whose X or Y is not a finite number cannot be shown and are left out; with
@@ -80,10 +103,11 @@ bool updateCentroids(ViewState& view, std::span<const BlastHole> points,
 // The reset button: start scale and font size, then the centre of all data.
 void resetZoom(ViewState& view, std::span<const BlastHole> points, const DrawingStores& drawings);
 
-// The fit button: centres the view on the box around every hole (collar and toe) and
-// every drawing vertex (a circle with its radius) and scales it so that the box fills
-// the surface but for a margin of 5 percent of each side. Data of no extent gets the
-// start scale. The font size follows the scale as the wheel zoom makes it. With
+// The fit button: centres the box around every hole (collar and toe) and every
+// drawing vertex (a circle with its radius) in the part of the surface that shows
+// (shownArea) and scales it so that the box fills that part but for a margin of 5
+// percent of each side. Data of no extent gets the start scale. The font size follows
+// the scale as the wheel zoom makes it, kept within the font slider's range. With
 // nothing to show the view stays as it is. Returns whether there was anything to fit.
 bool fitToView(ViewState& view, std::span<const BlastHole> points, const DrawingStores& drawings);
 

@@ -126,16 +126,51 @@ TEST(Redraw, WritesTheFontSizeBackOnlyWhenThereAreHoles) {
   EXPECT_EQ(f.ui.sliders["fontSlider"], 10.5);
 }
 
-TEST(ZoomButtons, StepScaleAndFontWithTheFloorOnScaleOnly) {
+TEST(ZoomButtons, StepScaleAndFontAndStopBothAtTheSmallestScale) {
   Fixture f;
   f.controller.pressButton(ButtonControl::zoomInButton);
   EXPECT_EQ(f.state.view.currentScale, 6);
   EXPECT_EQ(f.state.view.currentFontSize, 11);
   f.state.view.currentScale = 1;
   f.controller.pressButton(ButtonControl::zoomOutButton);
+  const int redraws = f.ui.redraws;
   f.controller.pressButton(ButtonControl::zoomOutButton);
   EXPECT_EQ(f.state.view.currentScale, 0.25);
-  EXPECT_EQ(f.state.view.currentFontSize, 9);
+  EXPECT_EQ(f.state.view.currentFontSize, 10);
+  // A press that changes nothing is no view to go back to, and draws nothing anew.
+  EXPECT_EQ(f.ui.redraws, redraws);
+  f.controller.goBack();
+  EXPECT_EQ(f.state.view.currentScale, 1);
+}
+
+TEST(ZoomButtons, FitCentresInThePartOfThePlanViewThatShowsWhereResetDoesNot) {
+  Fixture f;  // a plan view of 1060 by 792 pixels
+  f.addHole(0, 0);
+  f.addHole(100, 10, "2");
+  // A side panel leaves the left 460 pixels showing.
+  f.controller.setVisiblePlanArea({0, 0, 460, 792});
+  f.controller.pressButton(ButtonControl::fitViewButton);
+  const ViewState& v = f.state.view;
+  EXPECT_DOUBLE_EQ(v.currentScale, 460 * 0.9 / 100);
+  EXPECT_NEAR(worldToSurface(v, 50, 5).x, 230, 1e-9);
+  EXPECT_NEAR(worldToSurface(v, 50, 5).y, 396, 1e-9);
+  // Reset centres on the mean in the middle of the whole plan view, as loading does.
+  f.controller.pressButton(ButtonControl::resetZoomButton);
+  EXPECT_NEAR(worldToSurface(v, 50, 5).x, 530, 1e-9);
+}
+
+TEST(ZoomButtons, ANewVisiblePartRedrawsOnlyForTheMapLegends) {
+  Fixture f;
+  f.addHole(0, 0);
+  int redraws = f.ui.redraws;
+  f.controller.setVisiblePlanArea({0, 0, 500, 792});
+  EXPECT_EQ(f.ui.redraws, redraws);  // nothing drawn depends on it
+  f.controller.setDisplayOption(DisplayOption::display8B, true);
+  redraws = f.ui.redraws;
+  f.controller.setVisiblePlanArea({0, 0, 500, 792});
+  EXPECT_EQ(f.ui.redraws, redraws);
+  f.controller.setVisiblePlanArea({0, 0, 800, 792});
+  EXPECT_EQ(f.ui.redraws, redraws + 1);  // the legends move to a corner of what shows
 }
 
 TEST(ZoomButtons, ResetRestoresScaleAndFontAndRecentres) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/controller.h"
 #include "app/plan_scene.h"
@@ -112,6 +113,37 @@ TEST(FiringPlayback, HolesLightUpAsTheClockPassesTheirTimes) {
   EXPECT_TRUE(p.fired().empty());
   EXPECT_EQ(p.ui.redraws, redraws);
   EXPECT_EQ(p.ui.playbackFrames, frames);
+}
+
+TEST(FiringPlayback, TheClockShownIsThatOfTheLastFrame) {
+  const struct {
+    double speed;
+    int ticks;
+    std::optional<double> shown;
+    const char* text;
+  } cases[] = {
+      {1, 0, std::nullopt, ""},  // no frame yet
+      {1, 1, 0, "Playback time: 0 ms"},
+      {1, 11, 10, "Playback time: 10 ms"},
+      {10, 3, 20, "Playback time: 20 ms"},
+      {0.1, 26, 2.5, "Playback time: 2.5 ms"},
+      {1.5, 2, 1.5, "Playback time: 1.5 ms"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Player p;
+    EXPECT_EQ(playbackTimeShown(p.state), std::nullopt);  // nothing plays
+    p.controller.moveSlider(SliderControl::playSpeed, c.speed);
+    p.controller.pressButton(ButtonControl::play);
+    for (int i = 0; i < c.ticks; ++i) p.controller.timerFired(TimerKind::Playback);
+    const std::optional<double> shown = playbackTimeShown(p.state);
+    ASSERT_EQ(shown.has_value(), c.shown.has_value());
+    if (!shown) continue;
+    EXPECT_NEAR(*shown, *c.shown, 1e-9);
+    EXPECT_EQ(playbackTimeText(*shown, p.state.playback.clock.step()), c.text);
+    p.controller.pressButton(ButtonControl::stop);
+    EXPECT_EQ(playbackTimeShown(p.state), std::nullopt);
+  }
 }
 
 TEST(FiringPlayback, AnExclusiveModeLeavesTheTimerRunningWithChartRings) {

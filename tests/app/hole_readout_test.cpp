@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "app/modes.h"
 #include "support/design_access.h"
 
@@ -28,16 +31,37 @@ TEST(HoleReadout, NamesEveryFieldWithTheTieAndTheTime) {
   start.timingDelayMilliseconds = -20;
   start.holeTime = -20;
   EXPECT_EQ(holeReadoutText(start),
-            "B1:::1\nType: Production\nDiameter: 115 mm\nLength: 10.5 m\nAngle: 15 deg\n"
-            "Bearing: 92.25 deg\nFiring time: -20 ms\nTie: start hole, -20 ms");
+            "B1:::1\nType: Production\nCollar: X 0.000 m, Y 0.000 m, Z 0.000 m\n"
+            "Toe: X 0.000 m, Y 0.000 m, Z 0.000 m\nDiameter: 115.0 mm\nLength: 10.500 m\n"
+            "Angle: 15.00 deg\nBearing: 92.25 deg\nFiring time: -20 ms\nTie: start hole, -20 ms");
 
   BlastHole tied = hole("2", 4, 0);
   tied.fromHoleID = "B1:::9";  // a source no hole has: no time reaches it
   tied.timingDelayMilliseconds = 42;
   tied.holeDiameter = 0;
   EXPECT_EQ(holeReadoutText(tied),
-            "B1:::2\nType: Production\nDiameter: 0 mm\nLength: 10.5 m\nAngle: 15 deg\n"
-            "Bearing: 92.25 deg\nFiring time: none\nTie: from B1:::9, 42 ms");
+            "B1:::2\nType: Production\nCollar: X 4.000 m, Y 0.000 m, Z 0.000 m\n"
+            "Toe: X 0.000 m, Y 0.000 m, Z 0.000 m\nDiameter: 0.0 mm\nLength: 10.500 m\n"
+            "Angle: 15.00 deg\nBearing: 92.25 deg\nFiring time: none\nTie: from B1:::9, 42 ms");
+}
+
+TEST(HoleReadout, RoundsLengthsAndCoordinatesTo3DecimalsAndAnglesTo2) {
+  BlastHole h = hole("7", 476123.45649, -6952000.0004);
+  h.startZLocation = 312.5;
+  h.endXLocation = 0.0625;  // exactly half way: away from zero
+  h.endYLocation = 6951998.9996;
+  h.endZLocation = std::numeric_limits<double>::quiet_NaN();
+  h.holeLengthCalculated = 12.100000000000023;
+  h.holeAngle = 10.00078871803899;
+  h.holeBearing = 359.996;
+  h.holeDiameter = 114.3;
+  const std::string text = holeReadoutText(h);
+  for (const char* line :
+       {"\nCollar: X 476123.456 m, Y -6952000.000 m, Z 312.500 m\n",
+        "\nToe: X 0.063 m, Y 6951999.000 m, Z NaN m\n", "\nDiameter: 114.3 mm\n",
+        "\nLength: 12.100 m\n", "\nAngle: 10.00 deg\n", "\nBearing: 360.00 deg\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
 }
 
 TEST(HoleReadout, ShowsTheHoleAClickWouldPickOnlyWithNoClickToolOn) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ inline BlastHole makeHole(std::string id, double x, double y, double z, double t
 // A vertical 10 m hole of 115 mm.
 inline BlastHole verticalHole(std::string id, double x, double y, std::string blast = "P") {
   return hole(blast, id).at(x, y, 100).vertical(10).diameter(115);
+}
+
+// A view of a surface of this size, of which this part shows (all of it by default),
+// looking at (0, 0) at the start scale.
+inline ViewState viewOfSize(double width, double height,
+                            std::optional<SurfaceRect> visible = std::nullopt) {
+  ViewState view;
+  view.surfaceWidth = width;
+  view.surfaceHeight = height;
+  view.visibleArea = visible;
+  return view;
 }
 
 // A 1000 by 800 surface looking at (0, 0) at the start scale, nothing shown.

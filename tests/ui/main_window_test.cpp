@@ -18,7 +18,10 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
+#include <cmath>
+#include <functional>
 
 #include "design/measurements.h"
 #include "drawing/calculation.h"
@@ -288,8 +291,9 @@ TEST(MainWindow, FitByButtonAndKeyShowsEveryHoleAndHoverReadsAHoleOut) {
   QHelpEvent help(QEvent::ToolTip, local, view->mapToGlobal(local));
   QApplication::sendEvent(view, &help);
   EXPECT_EQ(QToolTip::text().toStdString(),
-            "N:::3\nType: P\nDiameter: 115 mm\nLength: 10 m\nAngle: 0 deg\nBearing: 90 deg\n"
-            "Firing time: 42 ms\nTie: from N:::2, 17 ms");
+            "N:::3\nType: P\nCollar: X 500.000 m, Y 260.000 m, Z 50.000 m\n"
+            "Toe: X 500.000 m, Y 260.000 m, Z 40.000 m\nDiameter: 115.0 mm\nLength: 10.000 m\n"
+            "Angle: 0.00 deg\nBearing: 90.00 deg\nFiring time: 42 ms\nTie: from N:::2, 17 ms");
   QToolTip::hideText();
 }
 
@@ -357,6 +361,41 @@ TEST(MainWindow, FileDialogsStartInAFolderAndOfferEachOutputItsType) {
   w.find<QPushButton>("saveHoles")->click();
   EXPECT_EQ(filters, (QStringList{"CSV Files (*.csv)", "All Files (*)"}));
   EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+}
+
+TEST(MainWindow, EveryFileDialogReadsPlainlyInTheDarkTheme) {
+  Window w;
+  w.openOneHole();
+  w.controller().setDarkMode(true);
+  w.find<Section>("timeWindowSection")->setOpen(true);
+  const struct {
+    const char* button;
+    std::function<void()> press;
+  } dialogs[] = {
+      {"Choose File", [&] { w.find<QPushButton>("fileInput")->click(); }},
+      {"Save Holes", [&] { w.find<QPushButton>("saveHoles")->click(); }},
+      {"the chart's save", [&] { w.find<QToolButton>("saveImage")->click(); }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.button);
+    int labels = 0;
+    QTimer::singleShot(100, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        ++labels;
+        const QPalette& p = label->palette();
+        EXPECT_GE(contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)), 4.5)
+            << label->text().toStdString() << ": "
+            << p.color(QPalette::WindowText).name().toStdString() << " on "
+            << p.color(QPalette::Window).name().toStdString();
+      }
+      dialog->reject();
+    });
+    d.press();
+    EXPECT_GE(labels, 3);
+  }
 }
 
 TEST(MainWindow, ContoursLeftOutAreToldOnceInTheDarkLook) {

@@ -229,12 +229,17 @@ TEST(RenderWorker, APlaybackKeepsItsRingsShownWhileTheWorkerDrawsTheNextPlan) {
   w.controller().play();
   const AppState& state = w.controller().state();
   ASSERT_TRUE(waitUntil([&] { return state.timingWindowHolesSelected.size() == 1; }));
-  const QImage ringed = w.settledPlan();
-  EXPECT_FALSE(ringed == before);
+  // The playback's clock at the top moves on from frame to frame; the plan under it not.
+  const auto underTheClock = [](QImage image) {
+    QPainter(&image).fillRect(0, 0, image.width(), 32, Qt::gray);
+    return image;
+  };
+  const QImage ringed = underTheClock(w.settledPlan());
+  EXPECT_FALSE(ringed == underTheClock(before));
 
   w.controller().setDarkMode(false);  // the plan is drawn again, as it was
-  EXPECT_TRUE(w.window->planView()->grab().toImage() == ringed);
-  EXPECT_TRUE(w.settledPlan() == ringed);
+  EXPECT_TRUE(underTheClock(w.window->planView()->grab().toImage()) == ringed);
+  EXPECT_TRUE(underTheClock(w.settledPlan()) == ringed);
   w.controller().stop();
 }
 

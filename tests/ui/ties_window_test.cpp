@@ -10,12 +10,16 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include "support/temp_dir.h"
 #include "support/test_window.h"
 #include "ui/colour_picker.h"
+#include "ui/dark_look.h"
 #include "ui/plan_view.h"
 #include "ui/side_panel.h"
 #include "ui/time_chart_widget.h"
@@ -190,21 +194,139 @@ TEST(TiesWindow, PlayingABlastRingsTheHolesAsTheyFireToTheEnd) {
   EXPECT_EQ(play->text(), "PLAY............");
   play->click();
   EXPECT_EQ(play->text(), "Playing at 10.000x speed");
-  // Hole 1 fires at once, hole 3 only at 40 ms.
-  waitFor([&] { return !w.state().timingWindowHolesSelected.empty(); });
+  // The first ticks by hand: the timer keeps to real time, and a slow test could see
+  // a later frame first. Hole 1 fires at once, hole 3 only at 40 ms.
+  w.window->stopTimer(TimerKind::Playback);
+  w.controller().timerFired(TimerKind::Playback);
+  ASSERT_EQ(w.state().timingWindowHolesSelected.size(), 1u);
   const QImage early = w.plan();
   // "rgba(255, 150, 0, 0.7)", outline over fill, on white.
   const QColor ring = early.pixelColor(w.pixelOf(0) - QPoint(12, 0));
   EXPECT_TRUE(near(ring, QColor(255, 160, 23))) << ring.name().toStdString();
   EXPECT_EQ(early.pixelColor(w.pixelOf(2) - QPoint(12, 0)), QColor(Qt::white));
 
-  waitFor([&] { return w.state().timingWindowHolesSelected.size() == 3; });
+  for (int i = 0; i < 4; ++i) w.controller().timerFired(TimerKind::Playback);
+  ASSERT_EQ(w.state().timingWindowHolesSelected.size(), 3u);
   EXPECT_EQ(w.plan().pixelColor(w.pixelOf(2) - QPoint(12, 0)), ring);
+  // Then the timer again, to the end.
+  w.window->startTimer(TimerKind::Playback, 10);
   waitFor([&] { return !w.state().playback.running; });
   EXPECT_FALSE(w.state().playback.running);
   EXPECT_FALSE(w.state().modes.isPlaying);
   EXPECT_TRUE(w.state().timingWindowHolesSelected.empty());
   EXPECT_EQ(play->text(), "Playing at 10.000x speed");
+}
+
+TEST(TiesWindow, ThePlaybackShowsItsClockAndAChartCursorAtMostOncePerScreenRefresh) {
+  TieWindow w;
+  // Holes at 0, 100 and 200 ms.
+  w.openHoles(
+      "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n"
+      "N,hole,2,120,200,50,120,200,40,115,P,N:::1,100,red\n"
+      "N,hole,3,140,200,50,140,200,40,115,P,N:::2,100,red\n");
+  w.openSection("timeWindowSection");
+  w.openSection("animateFiringSection");
+  TimeChartWidget* chart = w.window->timeChart();
+  PlanView* plan = w.window->planView();
+  int paints = 0;
+  struct PaintCounter : QObject {
+    int& count;
+    explicit PaintCounter(int& c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } counter(paints);
+  plan->installEventFilter(&counter);
+
+  w.find<QPushButton>("play")->click();
+  // The ticks by hand, as fast as they come, the events handled after each.
+  w.window->stopTimer(TimerKind::Playback);
+  EXPECT_EQ(chart->playbackCursor(), std::nullopt);
+  w.settledPlan();  // the plan under the playback's rings, drawn at Play
+  QTest::qWait(20);
+  paints = 0;
+  QElapsedTimer ticking;
+  ticking.start();
+  for (int i = 0; i < 50; ++i) {
+    w.controller().timerFired(TimerKind::Playback);
+    QCoreApplication::processEvents();
+  }
+  const qint64 took = ticking.elapsed();
+  EXPECT_LE(paints, 2 + took / 16) << "in " << took << " ms";
+  // The last tick's frame comes within a screen refresh, with the chart's cursor.
+  QTest::qWait(40);
+  EXPECT_EQ(w.state().playback.clock.lastFrame(), 49);
+  EXPECT_EQ(chart->playbackCursor(), 49);
+
+  // The clock in the top right corner of the plan beside the right panel: dark text on
+  // the light plan.
+  const QImage image = plan->grab().toImage();
+  const int right = static_cast<int>(shownArea(w.state().view).right());
+  ASSERT_LT(right, image.width());  // the panel hides a part of the plan
+  int dark = 0;
+  for (int x = right - 260; x < right - 10; ++x) {
+    for (int y = 4; y < 26; ++y) dark += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 50);
+
+  w.find<QPushButton>("stop")->click();
+  EXPECT_EQ(chart->playbackCursor(), std::nullopt);
+  plan->removeEventFilter(&counter);
+}
+
+TEST(TiesWindow, ThePlaybackKeepsToRealTimeWhenItsTimerComesLate) {
+  TieWindow w;
+  // Hole 2 fires at 1000 ms: the playback runs for a second at 1.000x, a tick a millisecond.
+  w.openHoles(
+      "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n"
+      "N,hole,2,120,200,50,120,200,40,115,P,N:::1,1000,red\n");
+  w.openSection("animateFiringSection");
+  w.find<QPushButton>("play")->click();
+  const PlaybackState& playback = w.state().playback;
+  waitFor([&] { return playback.clock.lastFrame().has_value(); });
+  // The window is held up for 100 ms: the next timeout brings the ticks due meanwhile,
+  // not one.
+  QThread::msleep(100);
+  const double before = *playback.clock.lastFrame();
+  while (*playback.clock.lastFrame() == before) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  EXPECT_GE(*playback.clock.lastFrame() - before, 80);
+  w.find<QPushButton>("stop")->click();
+}
+
+TEST(TiesWindow, InTheDarkThemeTheChartSavesAnOpaqueImageAndShowsItsBoxPlainly) {
+  TieWindow w;
+  w.openHoles(fourHoles());
+  w.controller().setDarkMode(true);
+  w.openSection("timeWindowSection");
+  TimeChartWidget* chart = w.window->timeChart();
+
+  // The box being dragged stands out from the dark panel.
+  const QColor panel(26, 26, 26);
+  const QPen box = chart->plot()->selectionRect()->pen();
+  EXPECT_GE(contrast(box.color(), panel), 7) << box.color().name().toStdString();
+  EXPECT_GE(box.widthF(), 1.5);
+
+  // The saved picture: white and opaque, with black text, for a white page.
+  testing::TempDir dir;
+  const QString path = QString::fromStdString(dir.file("chart.png"));
+  ASSERT_TRUE(chart->savePngAs(path));
+  const QImage image(path);
+  ASSERT_FALSE(image.isNull());
+  int black = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      ASSERT_EQ(c.alpha(), 255) << x << ", " << y;
+      if (c.red() < 60 && c.green() < 60 && c.blue() < 60) ++black;
+    }
+  }
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+  EXPECT_GT(black, 200);  // the title, the axes and their numbers
+  // The chart on screen keeps the theme's white text.
+  EXPECT_EQ(chart->plot()->xAxis->labelColor(), QColor(Qt::white));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Draws the window as a user sees it after loading a hole file, into a PNG, for the
 // README. Usage: pelta_window_screenshot OUT.png [HOLES.csv] [--left] [--right] [--dark]
-//                [--zoom=N] [--show=display5A,display8,...] [--size=WxH]
+//                [--zoom=N] [--show=display5A,display8,...] [--size=WxH] [--play]
+// With --play the firing playback runs for the second before the picture.
 #include <QApplication>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
         }
       }
     }
+    if (args.contains("--play")) window.findChild<QPushButton*>("play")->click();
   });
   QTimer::singleShot(1200, [&] {
     if (!window.grab().save(args[1])) {

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "formats/hole_csv.h"
 #include "model/number_text.h"
@@ -580,11 +583,12 @@ TEST(RenderPass, LayersComeInOrder) {
   });
   const long hole = firstCall(canvas, [](const CanvasCall& c) { return c.kind == Kind::Circle; });
   EXPECT_EQ(clear, 0);
-  EXPECT_LT(clear, slope);
-  EXPECT_LT(slope, relief);
-  EXPECT_LT(relief, arrow);
+  EXPECT_LT(clear, arrow);
   EXPECT_LT(arrow, contour);
   EXPECT_LT(contour, hole);
+  // The legends over everything, the slope's first.
+  EXPECT_LT(hole, slope);
+  EXPECT_LT(slope, relief);
   EXPECT_EQ(canvas.calls()[contour].lineWidth, 3);
   EXPECT_EQ(canvas.calls()[contour].path.steps(), lines({{500, 400}, {525, 375}}));
   // The arrow is outlined after it is filled, 1 pixel wide in the outline colour.
@@ -757,52 +761,173 @@ TEST(RenderPass, TheSelectionMarksAloneAreThoseOfTheFullPass) {
   }
 }
 
-TEST(Legends, RowsTextsAndSquares) {
-  struct LegendCase {
-    void (*draw)(Canvas&, const Colour&, double);
-    const char* title;
-    std::vector<std::string> rows;
-    double squareX;
-  };
-  const LegendCase cases[] = {
-      {drawLegend,
-       "Legend Slope",
-       {"0°-5°", "5°-7°", "7°-9°", "9°-12°", "12°-15°", "15°-17°", "17°-20°", "20°+"},
-       60},
-      {drawReliefLegend,
-       "Legend Relief",
-       {"0ms/m - 4ms/m", "4ms/m - 7ms/m", "7ms/m - 10ms/m", "10ms/m - 13ms/m", "13ms/m - 16ms/m",
-        "16ms/m - 19ms/m", "19ms/m - 22ms/m", "22ms/m - 25ms/m", "25ms/m - 30ms/m",
-        "30ms/m - 40ms/m", "40ms/m above"},
-       130},
-  };
-  const Colour white{255, 255, 255};
-  for (const LegendCase& c : cases) {
-    RecordingCanvas canvas;
-    c.draw(canvas, white, 600);  // H / 2 = 300
-    const std::vector<CanvasCall> textCalls = callsOfKind(canvas, Kind::Text);
-    const std::vector<CanvasCall> squares = callsOfKind(canvas, Kind::FillRect);
-    ASSERT_EQ(textCalls.size(), c.rows.size() + 1);
-    ASSERT_EQ(squares.size(), c.rows.size());
-    EXPECT_EQ(textCalls[0].text, c.title);
-    EXPECT_EQ(textCalls[0].y, 230);
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-      const CanvasCall& text = textCalls[i + 1];
-      EXPECT_EQ(text.text, c.rows[i]);
-      EXPECT_EQ(text.x, 10);
-      EXPECT_EQ(text.y, 260 + 30.0 * static_cast<double>(i));
-      EXPECT_EQ(text.pixelSize, 14);
-      EXPECT_EQ(text.colour, white);
-      EXPECT_EQ(squares[i].x, c.squareX);
-      EXPECT_EQ(squares[i].y, text.y - 15);
-      EXPECT_EQ(squares[i].width, 20);
-      EXPECT_EQ(squares[i].height, 20);
-    }
+// A box around calls of the recording canvas: texts (measured as the canvas measures
+// them, 14 pixels tall) and rectangles.
+struct CallBox {
+  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  void add(const CanvasCall& c) {
+    const bool text = c.kind == Kind::Text;
+    const double width =
+        text ? RecordingCanvas::kAdvance * c.pixelSize * static_cast<double>(c.text.size())
+             : c.width;
+    left = std::min(left, c.x);
+    right = std::max(right, c.x + width);
+    top = std::min(top, text ? c.y - c.pixelSize : c.y);
+    bottom = std::max(bottom, text ? c.y : c.y + c.height);
   }
-  EXPECT_EQ(slopeLegendRows()[0].colour, (Colour{51, 139, 255}));
-  EXPECT_EQ(slopeLegendRows()[7].colour, (Colour{153, 0, 76}));
-  EXPECT_EQ(reliefLegendRows()[3].colour, (Colour{255, 255, 50}));
-  EXPECT_EQ(reliefLegendRows()[10].colour, (Colour{75, 0, 150}));
+  bool inside(const SurfaceRect& r) const {
+    return left >= r.left && right <= r.right() && top >= r.top && bottom <= r.bottom();
+  }
+  bool meets(const CallBox& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+};
+
+// One legend as drawn: its title, then each row's text and square.
+struct DrawnLegend {
+  std::vector<CanvasCall> texts;
+  std::vector<CanvasCall> squares;
+  CallBox box;
+};
+
+// The legends a canvas got, after the backing's fill and outline.
+std::vector<DrawnLegend> drawnLegends(const RecordingCanvas& canvas) {
+  std::vector<DrawnLegend> legends;
+  for (const CanvasCall& c : canvas.calls()) {
+    if (c.kind == Kind::Text && c.text.starts_with("Legend ")) legends.emplace_back();
+    if (legends.empty()) continue;
+    if (c.kind == Kind::Text) legends.back().texts.push_back(c);
+    if (c.kind == Kind::FillRect) legends.back().squares.push_back(c);
+    if (c.kind == Kind::Text || c.kind == Kind::FillRect) legends.back().box.add(c);
+  }
+  return legends;
+}
+
+TEST(Legends, StackTheSlopeOverTheReliefOnABackingInTheThemesColours) {
+  const std::vector<std::string> slope = {"Legend Slope", "0°-5°",   "5°-7°",   "7°-9°", "9°-12°",
+                                          "12°-15°",      "15°-17°", "17°-20°", "20°+"};
+  const std::vector<std::string> relief = {"Legend Relief",   "0ms/m - 4ms/m",   "4ms/m - 7ms/m",
+                                           "7ms/m - 10ms/m",  "10ms/m - 13ms/m", "13ms/m - 16ms/m",
+                                           "16ms/m - 19ms/m", "19ms/m - 22ms/m", "22ms/m - 25ms/m",
+                                           "25ms/m - 30ms/m", "30ms/m - 40ms/m", "40ms/m above"};
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const ThemeColours theme = themeColours(dark);
+    RecordingCanvas canvas;
+    const MapLegends legends(canvas, true, true, {0, 0, 1000, 800});
+    ASSERT_FALSE(legends.empty());
+    const SurfaceRect place = legends.places()[0];
+    legends.draw(canvas, place, theme);
+
+    // The backing first: the theme's background, a little translucent, outlined.
+    const CanvasCall& backing = canvas.calls()[0];
+    EXPECT_EQ(backing.kind, Kind::FillRect);
+    EXPECT_EQ(backing.colour,
+              (Colour{theme.background.red, theme.background.green, theme.background.blue, 0.85}));
+    EXPECT_EQ(canvas.calls()[1].kind, Kind::StrokePath);
+
+    const std::vector<DrawnLegend> drawn = drawnLegends(canvas);
+    ASSERT_EQ(drawn.size(), 2u);
+    double widest = 0;  // the squares stand in one column right of every text
+    for (const CanvasCall& text : callsOfKind(canvas, Kind::Text)) {
+      widest = std::max(widest, RecordingCanvas::kAdvance * 14 * double(text.text.size()));
+    }
+    for (std::size_t l = 0; l < 2; ++l) {
+      const std::vector<std::string>& rows = l == 0 ? slope : relief;
+      const DrawnLegend& legend = drawn[l];
+      ASSERT_EQ(legend.texts.size(), rows.size());
+      ASSERT_EQ(legend.squares.size(), rows.size() - 1);
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CanvasCall& text = legend.texts[i];
+        EXPECT_EQ(text.text, rows[i]);
+        EXPECT_EQ(text.pixelSize, 14);
+        EXPECT_EQ(text.colour, theme.strokeColour);  // white on black, black on white
+        EXPECT_EQ(text.x, legend.texts[0].x);
+        EXPECT_EQ(text.y, legend.texts[0].y + 30.0 * double(i));
+        if (i == 0) continue;
+        const CanvasCall& square = legend.squares[i - 1];
+        EXPECT_EQ(square.x, text.x + widest + 10);  // clear of the widest text
+        EXPECT_EQ(square.y, text.y - 15);
+        EXPECT_EQ(square.width, 20);
+        EXPECT_EQ(square.height, 20);
+      }
+      EXPECT_TRUE(legend.box.inside(place));
+    }
+    EXPECT_EQ(drawn[0].squares[0].colour, (Colour{51, 139, 255}));
+    EXPECT_EQ(drawn[1].squares[10].colour, (Colour{75, 0, 150}));
+    // One above the other, never over each other.
+    EXPECT_LT(drawn[0].box.bottom, drawn[1].box.top);
+    EXPECT_EQ(drawn[0].texts[0].x, drawn[1].texts[0].x);
+  }
+}
+
+TEST(Legends, StandSideBySideWhereThePlanIsTooLowForBoth) {
+  RecordingCanvas canvas;
+  const MapLegends legends(canvas, true, true, {0, 0, 1000, 500});
+  legends.draw(canvas, legends.places()[0], kDark);
+  const std::vector<DrawnLegend> drawn = drawnLegends(canvas);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_FALSE(drawn[0].box.meets(drawn[1].box));
+  EXPECT_LT(drawn[0].box.right, drawn[1].box.left);
+  for (const DrawnLegend& legend : drawn) EXPECT_TRUE(legend.box.inside(legends.places()[0]));
+  // A single legend alone.
+  RecordingCanvas one;
+  const MapLegends relief(one, false, true, {0, 0, 1000, 500});
+  relief.draw(one, relief.places()[0], kDark);
+  ASSERT_EQ(drawnLegends(one).size(), 1u);
+  EXPECT_EQ(drawnLegends(one)[0].texts[0].text, "Legend Relief");
+  EXPECT_TRUE(MapLegends(one, false, false, {0, 0, 1000, 500}).empty());
+}
+
+TEST(Legends, TakeTheCornerOfThePartThatShowsWithTheFewestHoles) {
+  // A 1000 by 800 surface at 5 pixels per metre around (0, 0): the corners lie 100 m
+  // left or right and 80 m up or down.
+  // A grid of 6 by 6 holes, 4 m apart, from each of these north-west corners.
+  const auto holesAt = [](std::vector<PlanPoint> corners) {
+    HoleList points;
+    for (const PlanPoint& c : corners) {
+      for (int i = 0; i < 36; ++i) {
+        points.push_back(
+            verticalHole(std::to_string(points.size()), c.x + 4 * (i % 6), c.y - 4 * (i / 6)));
+      }
+    }
+    return points;
+  };
+  const PlanPoint topLeft{-96, 76}, bottomLeft{-96, -56}, topRight{76, 76};
+  const struct {
+    const char* name;
+    HoleList points;
+    std::optional<SurfaceRect> visible;
+    bool left;
+    bool top;
+  } cases[] = {
+      {"no holes: top left", {}, std::nullopt, true, true},
+      {"holes at the top left", holesAt({topLeft}), std::nullopt, true, false},
+      {"holes on the left", holesAt({topLeft, bottomLeft}), std::nullopt, false, true},
+      {"holes everywhere but the bottom right", holesAt({topLeft, bottomLeft, topRight}),
+       std::nullopt, false, false},
+      // A panel hides the right half: the right corners are those of the left half.
+      {"the left half shows", holesAt({topLeft, bottomLeft}), SurfaceRect{0, 0, 500, 800}, false,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene = sceneOf(c.points);
+    scene.view.visibleArea = c.visible;
+    scene.display[DisplayOption::display8A] = true;
+    const RecordingCanvas canvas = draw(scene);
+    const std::vector<DrawnLegend> drawn = drawnLegends(canvas);
+    ASSERT_EQ(drawn.size(), 1u);
+    const CallBox& box = drawn[0].box;
+    const SurfaceRect shown = shownArea(scene.view);
+    EXPECT_TRUE(box.inside(shown));
+    // The block's middle on the side of its corner.
+    EXPECT_EQ(box.left + box.right < 2 * shown.left + shown.width, c.left) << box.left;
+    EXPECT_EQ(box.top + box.bottom < 2 * shown.top + shown.height, c.top) << box.top;
+    // Clear of the captions at the top and of the hole count at the bottom.
+    EXPECT_GT(box.top, 20 + 4);
+    EXPECT_LT(box.bottom, 800 - 20 - 18);
+  }
 }
 
 TEST(RenderPass, SkipsOnlyHolesNoMarkOfWhichReachesTheSurface) {

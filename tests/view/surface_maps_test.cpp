@@ -83,7 +83,9 @@ TEST(SlopeMap, EachTriangleIsOutlinedInItsGreyThenFilledInItsBandAndLabelled) {
     EXPECT_EQ(label.pixelSize, 8);
     EXPECT_EQ(label.colour, themeColours(false).strokeColour);
   }
-  EXPECT_EQ(calls[10].text, "Legend Slope");
+  // Then, over them, the legend.
+  EXPECT_EQ(calls[10].kind, Kind::FillRect);
+  EXPECT_EQ(textCall(canvas, "Legend Slope").colour, themeColours(false).strokeColour);
 }
 
 TEST(ReliefMap, TrianglesWithoutAReliefAreLeftOut) {
@@ -102,8 +104,9 @@ TEST(ReliefMap, TrianglesWithoutAReliefAreLeftOut) {
   EXPECT_EQ(fills[0].colour, (Colour{255, 255, 50}));  // 100 ms over 10 m: 10.0 ms/m
   EXPECT_EQ(fills[1].colour, (Colour{50, 0, 255}));    // 354 ms over 10 m
   const std::vector<CanvasCall> strokes = callsOfKind(canvas, Kind::StrokePath);
-  ASSERT_EQ(strokes.size(), 2u);
+  ASSERT_GE(strokes.size(), 2u);  // the triangles', then the legend's
   EXPECT_EQ(strokes[0].colour, themeColours(true).strokeColour);
+  EXPECT_EQ(strokes[1].path, fills[1].path);
   const std::vector<std::string> labels = texts(canvas);
   ASSERT_GE(labels.size(), 3u);
   EXPECT_EQ(labels[0], "10.0");
@@ -111,7 +114,7 @@ TEST(ReliefMap, TrianglesWithoutAReliefAreLeftOut) {
   EXPECT_EQ(labels[2], "Legend Relief");
 }
 
-TEST(SurfaceMaps, TheReliefMapAndItsLegendLieOverTheSlopeMapAndItsLegend) {
+TEST(SurfaceMaps, TheReliefMapLiesOverTheSlopeMapAndTheirLegendsOverBoth) {
   const SurfaceMaps maps =
       surfaceMapsOf(trianglesOf({{{{0, 0, 0, 0}, {0, 10, 1, 0}, {10, 0, 0, 50}}}}));
   Scene scene = mapScene(maps);
@@ -123,7 +126,7 @@ TEST(SurfaceMaps, TheReliefMapAndItsLegendLieOverTheSlopeMapAndItsLegend) {
     if (call.kind == Kind::FillPath) order.push_back("fill");
     if (call.kind == Kind::Text && call.text.starts_with("Legend")) order.push_back(call.text);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"fill", "Legend Slope", "fill", "Legend Relief"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"fill", "fill", "Legend Slope", "Legend Relief"}));
 }
 
 TEST(ReliefMap, OnlyWhatCanReachTheSurfaceIsDrawn) {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
+
+#include "support/render_support.h"
 
 namespace pelta {
 namespace {
@@ -74,13 +77,19 @@ TEST(ViewState, ZoomButtons) {
 
   view.currentScale = 1;
   view.currentFontSize = 3;
-  zoomOut(view);
+  EXPECT_TRUE(zoomOut(view));
   EXPECT_EQ(view.currentScale, 0.25);
   EXPECT_EQ(view.currentFontSize, 2);
-  zoomOut(view);
-  zoomOut(view);
+  // At the smallest scale nothing changes any more, the font size included.
+  EXPECT_FALSE(zoomOut(view));
+  EXPECT_FALSE(zoomOut(view));
   EXPECT_EQ(view.currentScale, 0.25);
-  EXPECT_EQ(view.currentFontSize, 0);  // the font size has no floor
+  EXPECT_EQ(view.currentFontSize, 2);
+  // Nor below it, where the wheel may have gone: "-" never zooms in.
+  view.currentScale = 0.1;
+  EXPECT_FALSE(zoomOut(view));
+  EXPECT_EQ(view.currentScale, 0.1);
+  EXPECT_EQ(view.currentFontSize, 2);
 }
 
 TEST(ViewState, ResetRestoresStartScaleAndFontAndCentresOnHolesAndDrawingsTogether) {
@@ -195,6 +204,67 @@ TEST(ViewState, FitFillsTheSurfaceButForItsMarginOnTheTighterAxis) {
     EXPECT_LE(box.right, 950 + 1e-9);
     EXPECT_GE(box.top, 25 - 1e-9);
     EXPECT_LE(box.bottom, 475 + 1e-9);
+  }
+}
+
+TEST(ViewState, FitFillsThePartOfTheSurfaceThatShows) {
+  // 90 m by 45 m of holes on a 1000 by 500 pixel surface, of which a side panel hides
+  // some part.
+  const std::vector<BlastHole> holes = {holeAt(0, 0), holeAt(90, 45)};
+  const struct {
+    const char* name;
+    std::optional<SurfaceRect> visible;
+    SurfaceRect filled;  // where the box must lie, margins included
+  } cases[] = {
+      {"all of it", std::nullopt, {0, 0, 1000, 500}},
+      {"the left part (a panel on the right)", SurfaceRect{0, 0, 500, 500}, {0, 0, 500, 500}},
+      {"the right part", SurfaceRect{600, 0, 400, 500}, {600, 0, 400, 500}},
+      {"a part reaching past the surface", SurfaceRect{-50, -20, 350, 900}, {0, 0, 300, 500}},
+      {"a part off the surface counts as none", SurfaceRect{2000, 0, 100, 100}, {0, 0, 1000, 500}},
+      {"an empty part counts as none", SurfaceRect{10, 10, 0, 300}, {0, 0, 1000, 500}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewState view = testing::viewOfSize(1000, 500, c.visible);
+    EXPECT_EQ(shownArea(view), c.filled);
+    ASSERT_TRUE(fitToView(view, holes, {}));
+    const SurfacePoint low = worldToSurface(view, 0, 0);
+    const SurfacePoint high = worldToSurface(view, 90, 45);
+    // Centred in the part that shows, filling it but for 5 percent of each side on the
+    // tighter axis.
+    EXPECT_NEAR((low.x + high.x) / 2, c.filled.left + c.filled.width / 2, 1e-9);
+    EXPECT_NEAR((low.y + high.y) / 2, c.filled.top + c.filled.height / 2, 1e-9);
+    EXPECT_NEAR(std::max((high.x - low.x) / c.filled.width, (low.y - high.y) / c.filled.height),
+                0.9, 1e-9);
+    EXPECT_GE(low.x, c.filled.left);
+    EXPECT_LE(high.x, c.filled.right());
+    EXPECT_GE(high.y, c.filled.top);
+    EXPECT_LE(low.y, c.filled.bottom());
+  }
+}
+
+TEST(ViewState, FitKeepsTheFontSizeWithinTheSlidersRange) {
+  const std::vector<BlastHole> holes = {holeAt(0, 0), holeAt(90, 45)};  // fit at 10 px/m
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double scale;
+    double font;
+    double fitted;
+  } cases[] = {
+      {0.25, 5, kFontSliderMaximum},  // "-" down to the smallest scale, then Fit: not 200
+      {20, 10, 5},                    // follows the scale within the range
+      {1000, 10, kFontSliderMinimum},
+      {5, -3, kFontSliderMinimum},  // "-" pressed below nothing
+      {5, nan, kDefaultFontSize},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.font);
+    ViewState view = testing::viewOfSize(1000, 500);
+    view.currentScale = c.scale;
+    view.currentFontSize = c.font;
+    ASSERT_TRUE(fitToView(view, holes, {}));
+    EXPECT_DOUBLE_EQ(view.currentScale, 10);
+    EXPECT_DOUBLE_EQ(view.currentFontSize, c.fitted);
   }
 }
 

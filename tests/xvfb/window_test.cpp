@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "xvfb/window_driver.h"
 
@@ -150,6 +152,28 @@ class RealWindow : public ::testing::Test {
                         words[3].toInt()};
     }
     return std::nullopt;
+  }
+
+  // Opens or closes a side panel ("Left" or "Right") with its marks and waits for the
+  // plan view to settle beside it.
+  void showPanel(const QString& edge, bool open) {
+    const bool isOpen = window_->snapshot().find("closeNav" + edge).has_value();
+    if (open != isOpen) window_->click((open ? "openNav" : "closeNav") + edge);
+    ASSERT_TRUE(window_->waitFor([&](const ProbeSnapshot& s) {
+      return s.find("closeNav" + edge).has_value() == open;
+    })) << edge.toStdString();
+    ASSERT_TRUE(window_->settled("canvas"));
+  }
+
+  // The screen positions of every hole the probe lists.
+  static std::vector<QPoint> holePositions(const ProbeSnapshot& s) {
+    std::vector<QPoint> at;
+    for (auto fact = s.facts.begin(); fact != s.facts.end(); ++fact) {
+      if (!fact.key().startsWith("hole:")) continue;
+      const QStringList words = fact.value().split(' ');
+      at.emplace_back(words.value(0).toInt(), words.value(1).toInt());
+    }
+    return at;
   }
 
   static inline std::unique_ptr<DisplayServer> server_;
@@ -307,6 +331,89 @@ TEST_F(RealWindow, LaysOutAPatternTiesTwoHolesPlaysAndRestoresThemAfterARestart)
   ASSERT_TRUE(waitForHoles(laidOut)) << "holes after the restore: " << holes();
   EXPECT_TRUE(tied(window_->snapshot()));
   EXPECT_EQ(saveHoles(), saved);
+}
+
+TEST_F(RealWindow, FitFillsThePartOfThePlanBesideTheOpenPanels) {
+  startAndAnswerNotice({kShot});
+  ASSERT_TRUE(waitForHoles(112)) << "holes: " << holes();
+  const ProbeSnapshot loaded = window_->snapshot();
+
+  const struct {
+    const char* name;
+    bool left;
+    bool right;
+  } layouts[] = {{"left panel", true, false},
+                 {"right panel", false, true},
+                 {"both", true, true},
+                 {"none", false, false}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    showPanel("Left", layout.left);
+    showPanel("Right", layout.right);
+    const QRect shown = *window_->settled("canvas");  // the part of the plan that shows
+    window_->click("fitViewButton");
+    // Every hole lies in the part that shows, and the shot spans most of it one way.
+    const auto fitted = [&shown](const ProbeSnapshot& s) {
+      const std::vector<QPoint> at = holePositions(s);
+      if (at.size() != 112) return false;
+      QRect box(at.front(), QSize(1, 1));
+      for (const QPoint& p : at) {
+        if (!shown.adjusted(2, 2, -2, -2).contains(p)) return false;
+        box |= QRect(p, QSize(1, 1));
+      }
+      return box.width() >= 0.8 * shown.width() || box.height() >= 0.8 * shown.height();
+    };
+    ASSERT_TRUE(window_->waitFor(fitted))
+        << "the part that shows: " << shown.x() << " " << shown.y() << " " << shown.width() << " "
+        << shown.height() << ", view: " << window_->snapshot().facts.value("view").toStdString();
+  }
+
+  // R still goes back to the start scale, centred where loading centred the shot.
+  window_->click("resetZoomButton");
+  ASSERT_TRUE(window_->waitFor([&](const ProbeSnapshot& s) {
+    return s.number("view") == 5 &&
+           std::abs(s.number("view", 1) - loaded.number("view", 1)) < 1e-6 &&
+           std::abs(s.number("view", 2) - loaded.number("view", 2)) < 1e-6;
+  })) << "after R: "
+      << window_->snapshot().facts.value("view").toStdString()
+      << ", after loading: " << loaded.facts.value("view").toStdString();
+}
+
+TEST_F(RealWindow, ZoomingOutStopsAtTheSmallestScaleAndFitKeepsTheFontInTheSlidersRange) {
+  startAndAnswerNotice({kShot});
+  ASSERT_TRUE(waitForHoles(112)) << "holes: " << holes();
+  window_->click("resetZoomButton");
+  ASSERT_TRUE(window_->waitFor(
+      [](const ProbeSnapshot& s) { return s.number("view") == 5 && s.number("font") == 10; }));
+  // Five presses reach the smallest scale: 4, 3, 2, 1, 0.25 pixels per metre.
+  const double scales[] = {4, 3, 2, 1, 0.25};
+  for (int press = 0; press < 5; ++press) {
+    window_->click("zoomOutButton");
+    ASSERT_TRUE(window_->waitFor([&](const ProbeSnapshot& s) {
+      return s.number("view") == scales[press] && s.number("font") == 9 - press;
+    })) << "press "
+        << press + 1 << ": " << window_->snapshot().facts.value("view").toStdString() << ", font "
+        << window_->snapshot().facts.value("font").toStdString();
+  }
+  // One more changes nothing, neither the scale nor the font size.
+  window_->click("zoomOutButton");
+  window_->click("zoomOutButton");
+  window_->click("displayBar/display2A");  // a change to wait for after the presses
+  ASSERT_TRUE(window_->waitFor(
+      [](const ProbeSnapshot& s) { return s.facts.value("display").contains("display2A"); }));
+  EXPECT_EQ(window_->snapshot().number("view"), 0.25);
+  EXPECT_EQ(window_->snapshot().number("font"), 5);
+
+  // Fit scales the shot up 80-fold or so, the font size only to the top of the slider.
+  window_->click("fitViewButton");
+  ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) { return s.number("view") > 5; }));
+  const ProbeSnapshot fitted = window_->snapshot();
+  EXPECT_GE(fitted.number("font"), 1);
+  EXPECT_LE(fitted.number("font"), 100);
+  openLeftPanelSection("viewControlsSection");
+  ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) {
+    return s.facts.value("fontCaption") == "Font Size: 100.0px";
+  })) << window_->snapshot().facts.value("fontCaption").toStdString();
 }
 
 }  // namespace
