@@ -13,7 +13,7 @@
 #include "app/firing_playback.h"
 #include "app/playback_frames.h"
 #include "bench_data.h"
-#include "ui/qpainter_canvas.h"
+#include "render/qpainter_canvas.h"
 #include "view/render_pass.h"
 
 namespace pelta::bench {

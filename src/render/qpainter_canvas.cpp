@@ -1,9 +1,10 @@
-#include "ui/qpainter_canvas.h"
+#include "render/qpainter_canvas.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QString>
 #include <cmath>
 #include <numbers>
@@ -77,7 +78,11 @@ const CircleStamps::Stamp& CircleStamps::stamp(const Key& key, const std::option
 }
 
 QPainterCanvas::QPainterCanvas(QPainter& painter, CircleStamps* stamps, LayerCache* layers)
-    : painter_(painter), stamps_(stamps), layers_(layers) {
+    : painter_(painter),
+      vector_(painter.paintEngine() != nullptr &&
+              painter.paintEngine()->type() != QPaintEngine::Raster),
+      stamps_(stamps),
+      layers_(layers) {
   installLabelFont();
   if (stamps_ == nullptr) {
     ownStamps_ = std::make_unique<CircleStamps>();
@@ -100,7 +105,8 @@ void QPainterCanvas::usePen(const QColor& colour, double width) {
 
 bool QPainterCanvas::drawLayer(std::string_view key, const std::function<bool(Canvas&)>& draw) {
   QPaintDevice* device = painter_.device();
-  if (layers_ == nullptr || device == nullptr || !painter_.worldTransform().isIdentity()) {
+  if (vector_ || layers_ == nullptr || device == nullptr ||
+      !painter_.worldTransform().isIdentity()) {
     return draw(*this);
   }
   const qreal ratio = device->devicePixelRatioF();
@@ -223,7 +229,7 @@ void QPainterCanvas::drawCircle(double x, double y, double radius,
       stroked ? std::optional<QColor>(toQColor(*outline)) : std::nullopt;
   const QTransform device = painter_.deviceTransform();
   const bool stampable =
-      radius <= kLargestStampedRadius && lineWidth <= kLargestStampedRadius &&
+      !vector_ && radius <= kLargestStampedRadius && lineWidth <= kLargestStampedRadius &&
       device.type() <= QTransform::TxTranslate && device.dx() == std::trunc(device.dx()) &&
       device.dy() == std::trunc(device.dy()) && painter_.testRenderHint(QPainter::Antialiasing);
   if (!stampable) {
@@ -263,6 +269,14 @@ const QPainterCanvas::SizedFont& QPainterCanvas::font(int pixelSize) {
   if (!slot) {
     QFont font(kLabelFamily);
     font.setPixelSize(pixelSize);
+    if (vector_) {
+      // Paper has no pixels to fit the glyphs to; the widths measured are those the
+      // device lays the text out with.
+      font.setHintingPreference(QFont::PreferNoHinting);
+      slot = std::make_unique<SizedFont>(
+          SizedFont{font, QFontMetricsF(font, painter_.device()), QRawFont()});
+      return *slot;
+    }
     slot =
         std::make_unique<SizedFont>(SizedFont{font, QFontMetricsF(font), QRawFont::fromFont(font)});
     if (slot->raw.isValid()) {
@@ -335,6 +349,11 @@ void QPainterCanvas::rotate(double radians) { painter_.rotate(radians * 180 / st
 void QPainterCanvas::restore() {
   painter_.restore();
   currentFont_ = 0;  // the restored state may carry another font
+}
+
+void QPainterCanvas::clipRect(double x, double y, double width, double height) {
+  if (!finite(x) || !finite(y) || !finite(width) || !finite(height)) return;
+  painter_.setClipRect(QRectF(x, y, width, height), Qt::IntersectClip);
 }
 
 }  // namespace pelta
