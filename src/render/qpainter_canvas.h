@@ -106,10 +106,13 @@ class QPainterCanvas : public Canvas {
   // Lays out plain ASCII text into glyphs_ and positions_; false for any other text.
   bool layOutAscii(const SizedFont& sized, std::string_view text);
   bool toPainterPath(const Path& path);
+  void drawVectorCircle(const QPointF& centre, double radius, const std::optional<QColor>& fill,
+                        const std::optional<QColor>& outline, double lineWidth);
   void usePen(const QColor& colour, double width);
 
   QPainter& painter_;
-  bool vector_;  // the device keeps vectors: no stamps, no pictures of layers, real text
+  bool vector_;     // the device keeps vectors: no stamps, no pictures of layers, real text
+  bool glyphRuns_;  // plain text may be drawn as laid-out glyphs and still be text
   std::unique_ptr<CircleStamps> ownStamps_;
   CircleStamps* stamps_;
   LayerCache* layers_;

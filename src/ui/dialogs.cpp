@@ -53,7 +53,6 @@ void DarkDialog::addButtons(const QString& confirmText, const QString& cancelTex
                             const QStringList& moreConfirmTexts) {
   auto* row = new QHBoxLayout;
   row->addStretch();
-  pressedButton_ = confirmText;
   auto* confirm = new QPushButton(confirmText, this);
   confirm->setObjectName("confirmButton");
   confirm->setStyleSheet(buttonStyle("rgb(0, 169, 28)"));

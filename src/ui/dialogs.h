@@ -22,7 +22,7 @@ class DarkDialog : public QDialog {
   // when `cancelText` is not empty, a cancel button.
   void addButtons(const QString& confirmText, const QString& cancelText,
                   const QStringList& moreConfirmTexts = {});
-  // The text of the button that confirmed the dialog (the confirm button's until then).
+  // The text of the button that confirmed the dialog; empty until one is pressed.
   const QString& pressedButton() const { return pressedButton_; }
 
  protected:

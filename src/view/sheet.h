@@ -16,13 +16,13 @@ namespace pelta {
 
 // What the sheet dialog asks for, checked.
 struct SheetSettings {
-  SheetPage page;
-  std::optional<ScaleNumber> scale;  // 1:N; nothing for "Fit"
-  std::string title;
-  std::string blastName;
-  std::string designer;
-  std::string date;
-  std::string notes;
+  SheetPage page{};
+  std::optional<ScaleNumber> scale{};  // 1:N; nothing for "Fit"
+  std::string title{};
+  std::string blastName{};
+  std::string designer{};
+  std::string date{};
+  std::string notes{};
   bool holeTable = false;  // pages of the hole table after the plan
   bool timeChart = false;  // the time chart panel beside the plan
   bool operator==(const SheetSettings&) const = default;
