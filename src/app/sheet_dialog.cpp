@@ -41,12 +41,6 @@ std::size_t paperIndex(PaperSize paper) {
   return 0;
 }
 
-bool sameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return (x | 0x20) == (y | 0x20);
-         });
-}
-
 DialogError scaleRefused() {
   return {"Invalid Scale",
           "Scale must be Fit or a whole number N for 1:N, from 1 to " +
@@ -131,7 +125,7 @@ SheetFields sheetFieldsFromAnswer(const FormAnswer& answer) {
 
 std::variant<DialogError, std::optional<ScaleNumber>> readSheetScale(std::string_view text) {
   text = trimWhiteSpace(text);
-  if (sameLetters(text, kFitScaleText)) return std::optional<ScaleNumber>();
+  if (equalIgnoringAsciiCase(text, kFitScaleText)) return std::optional<ScaleNumber>();
   if (text.starts_with("1:")) text.remove_prefix(2);
   ScaleNumber value = 0;
   const char* end = text.data() + text.size();

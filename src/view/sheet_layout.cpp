@@ -1,8 +1,9 @@
 #include "view/sheet_layout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+
+#include "model/utf8_text.h"
 
 namespace pelta {
 
@@ -17,13 +18,6 @@ constexpr PaperInfo kPapers[] = {
     {PaperSize::Letter, "Letter", 215.9, 279.4},
     {PaperSize::Tabloid, "Tabloid", 279.4, 431.8},
 };
-
-bool sameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // The next scale past 1:N in the steps of 1, 2, 2.5 and 5 times a power of ten.
 ScaleNumber nextRoundScale(ScaleNumber scale) {
@@ -55,7 +49,7 @@ const PaperInfo& paperInfo(PaperSize size) {
 
 std::optional<PaperSize> paperSizeFromName(std::string_view name) {
   for (const PaperInfo& paper : kPapers) {
-    if (sameLetters(paper.name, name)) return paper.size;
+    if (equalIgnoringAsciiCase(paper.name, name)) return paper.size;
   }
   return std::nullopt;
 }
