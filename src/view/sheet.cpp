@@ -485,7 +485,7 @@ void Sheet::drawTimeChart(Canvas& canvas, const SheetRect& rect) {
 
 void Sheet::drawTitleBlock(Canvas& canvas, std::size_t index) {
   const SheetRect& rect = layout_.titleBlock;
-  panelBox(canvas, rect);
+  fillBox(canvas, rect, kPaper);
   strokeBox(canvas, rect, kFrameWidth);
   const std::vector<std::string> texts = titleBlockTexts(index);
   const int size = textSize(kTextSize);
