@@ -13,8 +13,8 @@
 #include "app/hole_design_forms.h"
 #include "app/plan_scene.h"
 #include "bench_data.h"
+#include "render/qpainter_canvas.h"
 #include "timing/firing_times.h"
-#include "ui/qpainter_canvas.h"
 #include "view/render_pass.h"
 
 namespace pelta::bench {

@@ -19,7 +19,7 @@
 
 #include "bench_data.h"
 #include "formats/drawing_file.h"
-#include "ui/qpainter_canvas.h"
+#include "render/qpainter_canvas.h"
 #include "view/drawing_layer.h"
 
 namespace pelta::bench {

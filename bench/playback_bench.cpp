@@ -32,7 +32,7 @@
 #include "timing/playback.h"
 #include "ui/main_window.h"
 #include "ui/plan_view.h"
-#include "ui/qpainter_canvas.h"
+#include "render/qpainter_canvas.h"
 #include "view/render_pass.h"
 
 namespace pelta::bench {

@@ -31,8 +31,8 @@
 #include "bench_data.h"
 #include "formats/hole_csv.h"
 #include "model/tie_sources.h"
+#include "render/qpainter_canvas.h"
 #include "timing/firing_times.h"
-#include "ui/qpainter_canvas.h"
 #include "view/recording_canvas.h"
 #include "view/render_pass.h"
 

@@ -19,9 +19,9 @@
 #include "app/plan_scene.h"
 #include "bench_data.h"
 #include "formats/hole_csv.h"
+#include "render/plan_image.h"
+#include "render/qpainter_canvas.h"
 #include "timing/firing_times.h"
-#include "ui/plan_image.h"
-#include "ui/qpainter_canvas.h"
 #include "ui/render_worker.h"
 
 namespace pelta::bench {

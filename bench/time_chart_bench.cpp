@@ -13,7 +13,7 @@
 
 #include "app/time_window_chart.h"
 #include "bench_data.h"
-#include "ui/qpainter_canvas.h"
+#include "render/qpainter_canvas.h"
 #include "view/render_pass.h"
 
 namespace pelta::bench {

@@ -1,5 +1,9 @@
+cmake_minimum_required(VERSION 3.25)
 # Fails when a source folder includes a folder above it, or a core folder includes Qt.
-set(layers model formats timing analysis design drawing view app)
+# The folders in order, lowest first; `render` draws on Qt's painter, the ones before it
+# are the core and never see Qt. `ui` and `cli` sit on top of them all.
+set(layers model formats timing analysis design drawing view app render)
+set(qt_layers render)
 list(LENGTH layers count)
 set(failures "")
 math(EXPR last "${count} - 1")
@@ -16,7 +20,7 @@ foreach(index RANGE ${last})
           list(APPEND failures "${file}: ${line}")
         endif()
       endforeach()
-      if(line MATCHES "<Q[A-Za-z]*>" OR line MATCHES "<Qt")
+      if(NOT folder IN_LIST qt_layers AND (line MATCHES "<Q[A-Za-z]*>" OR line MATCHES "<Qt"))
         list(APPEND failures "${file}: ${line}")
       endif()
     endforeach()

@@ -11,6 +11,7 @@
 #include "app/hole_edit_tools.h"
 #include "app/iredes_export.h"
 #include "app/plan_scene.h"
+#include "app/sheet_dialog.h"
 #include "app/time_refresh.h"
 #include "app/time_window_chart.h"
 #include "app/tool_context.h"
@@ -524,6 +525,9 @@ void Controller::pressButton(ButtonControl id) {
     case ButtonControl::deleteObjectButton:
     case ButtonControl::deleteAllButton:
       pressDrawingRemovalButton(id);
+      break;
+    case ButtonControl::printButton:
+      printSheetPopup(*this);
       break;
   }
 }

@@ -79,6 +79,8 @@ enum class ButtonControl {
   deletePointButton,
   deleteObjectButton,
   deleteAllButton,
+  // "Print..." in the top bar: the sheet dialog.
+  printButton,
 };
 
 // True when a position (plan-view pixels) lies on the plan view, edges included.

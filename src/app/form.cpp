@@ -49,6 +49,8 @@ void FormAnswer::setChoice(std::string_view id, std::size_t index) {
   values_.insert_or_assign(std::string(id), Value(index));
 }
 
+void FormAnswer::setButton(std::string text) { button_ = std::move(text); }
+
 bool FormAnswer::has(std::string_view id) const { return values_.find(id) != values_.end(); }
 
 template <typename T>
@@ -82,6 +84,7 @@ double FormAnswer::wholeNumber(std::string_view id) const {
 
 FormAnswer initialAnswer(const Form& form) {
   FormAnswer answer;
+  answer.setButton(form.confirmText);
   for (const FormField& field : form.fields) {
     switch (field.kind) {
       case FieldKind::Text:

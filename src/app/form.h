@@ -50,6 +50,9 @@ struct Form {
   std::string title{};
   std::vector<FormField> fields{};
   std::string confirmText = "Confirm";
+  // Further buttons that confirm the form, after the confirm button, each for another
+  // use of the same entries; the answer names the button pressed.
+  std::vector<std::string> moreConfirmTexts{};
   std::string cancelText = "Cancel";  // empty for a dialog with one button
 
   // The field with `id`, or nothing.
@@ -63,6 +66,9 @@ class FormAnswer {
   void setText(std::string_view id, std::string text);
   void setChecked(std::string_view id, bool checked);
   void setChoice(std::string_view id, std::size_t index);
+  // The text of the button that confirmed the form.
+  void setButton(std::string text);
+  const std::string& button() const { return button_; }
 
   bool has(std::string_view id) const;
   // An entry the answer does not hold, or holds as another kind, reads as empty,
@@ -86,9 +92,10 @@ class FormAnswer {
   const T* find(std::string_view id) const;
 
   std::map<std::string, Value, std::less<>> values_;
+  std::string button_;
 };
 
-// The answer of a form confirmed as it opened.
+// The answer of a form confirmed as it opened, with its confirm button.
 FormAnswer initialAnswer(const Form& form);
 
 // The form showing the entries of `answer`, to be asked again as the user left it.

@@ -9,6 +9,7 @@
 #include "app/timing_check_panel.h"
 #include "formats/iredes_xml.h"
 #include "timing/time_chart_model.h"
+#include "view/sheet.h"
 
 namespace pelta {
 
@@ -21,6 +22,9 @@ enum class TimerKind {
 };
 
 inline constexpr std::string_view kQuestionFormID = "questionPopup";
+
+// What the sheet dialog's buttons ask for.
+enum class SheetOutput { Preview, Print, PDF, SVG };
 
 // The OK/Cancel question as a form: the question as its one line of text.
 Form questionForm(const std::string& question);
@@ -102,6 +106,11 @@ class UiPort {
 
   // Hands a text file with a suggested name to the user (a save dialog in the window).
   virtual void saveTextFile(const std::string& /*suggestedName*/, const std::string& /*text*/) {}
+
+  // Shows the sheet in a print preview, prints it, or hands it to the user as a PDF or
+  // SVG file with a suggested name. Without a desktop nothing happens.
+  virtual void outputSheet(Sheet& /*sheet*/, SheetOutput /*output*/,
+                           const std::string& /*suggestedName*/) {}
 
   // Opens an address from the program (help, report e-mail) in the system's handler,
   // after the address filter. False when nothing could open it (no mail program, a

@@ -30,6 +30,7 @@
 #include "cli/output_files.h"
 #include "cli/render_output.h"
 #include "cli/timing_check_json.h"
+#include "cli/sheet_output.h"
 #include "formats/drawing_file.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
@@ -96,6 +97,18 @@ constexpr const char* kUsage =
     "    --scale S      pixels per metre (default 5)\n"
     "    --centre X,Y   world point at the middle (default: where the last file loaded\n"
     "                   put it: the mean of the collars, or of the drawing vertices)\n"
+    "  --sheet OUT      a plan sheet at a true scale, as PDF (OUT.pdf) or SVG (OUT.svg), as\n"
+    "                   the window's \"Print Sheet\" dialog makes it; --show and --centre\n"
+    "                   as for --render (a sheet is always light: --dark is refused)\n"
+    "    --page P       A4, A3 (default), A2, A1, A0, Letter or Tabloid\n"
+    "    --landscape    the page turned on its side (default portrait)\n"
+    "    --sheet-scale N  the N of 1:N, or fit (default): the largest of 1:100, 1:200,\n"
+    "                   1:250, 1:500, 1:1000, 1:2000, 1:2500, 1:5000, 1:10000 that shows all\n"
+    "    --title T, --sheet-blast T, --designer T, --date T, --notes T\n"
+    "                   the title block's entries (default Blast Plan, the first hole's\n"
+    "                   blast, none, today, none)\n"
+    "    --hole-table   pages of the hole table after the plan\n"
+    "    --time-chart   the time chart panel, of --time-window ms windows\n"
     "  --apply EDITS.json  after loading, apply a JSON array of edits in order, each as\n"
     "                   the window's tool does it; with it, no FILE is needed. Holes are\n"
     "                   named by KEY, blast name + \":::\" + hole ID (the first such hole):\n"
@@ -147,7 +160,12 @@ constexpr OptionSpec kOptions[] = {
     {"--dark", OptionKind::Flag},            {"--scale", OptionKind::Value},
     {"--centre", OptionKind::Value},         {"--apply", OptionKind::Value},
     {"--windows", OptionKind::Output},       {"--time-window", OptionKind::Value},
-    {"--drawing", OptionKind::Output},
+    {"--drawing", OptionKind::Output},       {"--sheet", OptionKind::Output},
+    {"--page", OptionKind::Value},           {"--landscape", OptionKind::Flag},
+    {"--sheet-scale", OptionKind::Value},    {"--title", OptionKind::Value},
+    {"--sheet-blast", OptionKind::Value},    {"--designer", OptionKind::Value},
+    {"--date", OptionKind::Value},           {"--notes", OptionKind::Value},
+    {"--hole-table", OptionKind::Flag},      {"--time-chart", OptionKind::Flag},
     {"--timing-check", OptionKind::Output},  {"--max-holes", OptionKind::Value},
     {"--max-kg", OptionKind::Value},         {"--charge", OptionKind::Value},
     {"--monitor", OptionKind::Values},       {"--site-k", OptionKind::Value},
@@ -162,6 +180,11 @@ constexpr std::pair<std::string_view, std::string_view> kOutputSettings[] = {
     {"--checksum", "--iredes"},     {"--no-hole-options", "--iredes"}, {"--no-mwd", "--iredes"},
     {"--size", "--render"},         {"--show", "--render"},            {"--dark", "--render"},
     {"--scale", "--render"},        {"--centre", "--render"},          {"--time-window", "--windows"},
+    {"--show", "--sheet"},          {"--centre", "--sheet"},
+    {"--page", "--sheet"},          {"--landscape", "--sheet"},        {"--sheet-scale", "--sheet"},
+    {"--title", "--sheet"},         {"--sheet-blast", "--sheet"},      {"--designer", "--sheet"},
+    {"--date", "--sheet"},          {"--notes", "--sheet"},            {"--hole-table", "--sheet"},
+    {"--time-chart", "--sheet"},    {"--time-window", "--sheet"},
     {"--time-window", "--timing-check"}, {"--max-holes", "--timing-check"},
     {"--max-kg", "--timing-check"},      {"--charge", "--timing-check"},
     {"--monitor", "--timing-check"},     {"--site-k", "--timing-check"},
@@ -262,17 +285,30 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (const std::optional<std::string> shared = findSharedOutputPath(places)) {
     throw BatchError(*shared);
   }
+  const bool sheet = std::any_of(options.outputs.begin(), options.outputs.end(),
+                                 [](const Output& o) { return o.option == "--sheet"; });
+  if (sheet && options.flag("--dark")) {
+    throw BatchError("--dark cannot be used with --sheet: a sheet is drawn on white paper");
+  }
+  // A setting may serve several outputs: one of them is enough.
   for (const auto& [setting, first] : kOutputSettings) {
     if (!options.given(setting)) continue;
     bool requested = false;
-    std::string needs;
+    std::vector<std::string_view> serves;
     for (const auto& [other, output] : kOutputSettings) {
       if (other != setting) continue;
       requested = requested || std::any_of(options.outputs.begin(), options.outputs.end(),
                                            [&](const Output& o) { return o.option == output; });
-      needs += (needs.empty() ? "" : " or ") + std::string(output);
+      serves.push_back(output);
     }
-    if (!requested) throw BatchError("option " + std::string(setting) + " needs " + needs);
+    if (requested) continue;
+    // "--a", "--a or --b", "--a, --b or --c".
+    std::string needs;
+    for (std::size_t i = 0; i < serves.size(); ++i) {
+      needs += i == 0 ? "" : i + 1 == serves.size() ? " or " : ", ";
+      needs += serves[i];
+    }
+    throw BatchError("option " + std::string(setting) + " needs " + needs);
   }
   return options;
 }
@@ -381,6 +417,36 @@ RenderSettings renderSettings(const Options& options) {
   }
   settings.dark = options.flag("--dark");
   return settings;
+}
+
+// The --sheet settings, each checked when given; nothing without --sheet.
+std::optional<SheetRequest> sheetRequest(const Options& options) {
+  const auto output = std::find_if(options.outputs.begin(), options.outputs.end(),
+                                   [](const Output& o) { return o.option == "--sheet"; });
+  if (output == options.outputs.end()) return std::nullopt;
+  SheetRequest request;
+  using Reader = std::optional<RenderSettingError> (*)(std::string_view, SheetRequest&);
+  const std::pair<std::string_view, Reader> readers[] = {{"--page", readPage},
+                                                         {"--sheet-scale", readSheetScaleOption}};
+  for (const auto& [name, reader] : readers) {
+    if (const std::optional<std::string> given = options.value(name)) {
+      if (const std::optional<RenderSettingError> error = reader(*given, request)) {
+        throw BatchError(error->reason);
+      }
+    }
+  }
+  if (const std::optional<RenderSettingError> error = readSheetPath(output->path, request)) {
+    throw BatchError(error->reason);
+  }
+  request.fields.landscape = options.flag("--landscape");
+  request.fields.holeTable = options.flag("--hole-table");
+  request.fields.timeChart = options.flag("--time-chart");
+  request.title = options.value("--title");
+  request.blastName = options.value("--sheet-blast");
+  request.designer = options.value("--designer");
+  request.date = options.value("--date");
+  request.notes = options.value("--notes");
+  return request;
 }
 
 std::string readFileBytes(const std::string& path) {
@@ -603,7 +669,8 @@ std::string windowsText(const AppState& state) {
 }
 
 // The text (or bytes) of one output, made by the same writers the window uses.
-std::string outputText(const AppState& state, const Options& options, const std::string& option) {
+std::string outputText(const AppState& state, const Options& options, const std::string& option,
+                       const std::optional<SheetRequest>& sheet) {
   if (option == "--holes") return convertPointsTo14ColumnCSV(state.points);
   if (option == "--all") return convertPointsToAllDataCSV(state.points);
   if (option == "--measured") return convertPointsToActualDataCSV(state.points);
@@ -619,6 +686,11 @@ std::string outputText(const AppState& state, const Options& options, const std:
     std::string png = renderPlanViewPng(state);
     if (png.empty()) throw BatchError("the plan view could not be drawn");
     return png;
+  }
+  if (option == "--sheet" && sheet) {
+    std::string document = renderSheet(state, *sheet);
+    if (document.empty()) throw BatchError("the sheet could not be drawn");
+    return document;
   }
   throw BatchError("unknown option: " + option);
 }
@@ -663,6 +735,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     placeMonitors(options, controller);
     // Bad values are refused before anything is read.
     const RenderSettings render = renderSettings(options);
+    const std::optional<SheetRequest> sheet = sheetRequest(options);
     std::optional<std::string> edits;
     if (const std::optional<std::string> path = options.value("--apply")) {
       edits = readFileBytes(*path);
@@ -690,7 +763,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::vector<OutputFile> files;
     files.reserve(options.outputs.size());
     for (const Output& output : options.outputs) {
-      files.push_back({output.option, output.path, outputText(state, options, output.option)});
+      files.push_back(
+          {output.option, output.path, outputText(state, options, output.option, sheet)});
     }
     if (const std::optional<std::string> failure = writeOutputFiles(files, out)) {
       throw BatchError(*failure);

@@ -9,7 +9,7 @@
 
 #include "app/plan_scene.h"
 #include "model/number_text.h"
-#include "ui/plan_image.h"
+#include "render/plan_image.h"
 
 namespace pelta {
 
@@ -40,9 +40,8 @@ void passOnFailures(QtMsgType type, const QMessageLogContext&, const QString& me
   }
 }
 
-// The batch command has no window: fonts and images need a QGuiApplication, on the
-// offscreen platform. It stays for the rest of the run and is closed at exit, before
-// the statics Qt made while it started (they were made first, so they go last).
+}  // namespace
+
 void ensureGuiApplication() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) return;
   static char name[] = "pelta2d-cli";
@@ -54,8 +53,6 @@ void ensureGuiApplication() {
   static const std::unique_ptr<QGuiApplication> application =
       std::make_unique<QGuiApplication>(argc, argv);
 }
-
-}  // namespace
 
 std::optional<RenderSettingError> readSize(std::string_view text, RenderSettings& settings) {
   const std::size_t x = text.find_first_of("xX");

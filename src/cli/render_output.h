@@ -33,6 +33,12 @@ std::optional<RenderSettingError> readCentre(std::string_view text, RenderSettin
 // Puts the plan view where the settings say, as the window's controls would.
 void applyRenderSettings(const RenderSettings& settings, AppState& state);
 
+// The batch command has no window: fonts and images need a QGuiApplication, on the
+// offscreen platform. The first call starts one when none runs; it stays for the rest
+// of the run and is closed at exit, before the statics Qt made while it started (they
+// were made first, so they go last).
+void ensureGuiApplication();
+
 // The plan view of the state, drawn as the window draws it, as PNG bytes. Starts the
 // offscreen platform when no Qt application runs yet. Empty when the image cannot be
 // made.

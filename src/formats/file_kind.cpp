@@ -19,7 +19,8 @@ std::vector<std::string> saveFiltersForName(std::string_view name) {
   } kTypes[] = {
       {".csv", "CSV Files (*.csv)"},         {".aqm", "AQM Files (*.aqm)"},
       {".xml", "XML Files (*.xml)"},         {".pdw", "PDW Drawing Files (*.pdw)"},
-      {".txt", "TXT Drawing Files (*.txt)"},
+      {".txt", "TXT Drawing Files (*.txt)"}, {".pdf", "PDF Files (*.pdf)"},
+      {".svg", "SVG Files (*.svg)"},
   };
   std::vector<std::string> filters;
   for (const auto& type : kTypes) {

@@ -1,5 +1,6 @@
 #include "model/utf8_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pelta {
@@ -167,6 +168,14 @@ std::string_view trimWhiteSpace(std::string_view text) {
     end = i;
   }
   return text.substr(0, end);
+}
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace pelta

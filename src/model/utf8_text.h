@@ -59,4 +59,7 @@ namespace pelta {
 // space, the Unicode space separators and line separators, BOM).
 std::string_view trimWhiteSpace(std::string_view text);
 
+// Whether two texts are the same but for the case of ASCII letters ("fit", "FIT").
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 }  // namespace pelta

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -48,15 +49,31 @@ DarkDialog::DarkDialog(QWidget* parent, const QString& title) : QDialog(parent) 
   outer->addLayout(content_);
 }
 
-void DarkDialog::addButtons(const QString& confirmText, const QString& cancelText) {
+void DarkDialog::addButtons(const QString& confirmText, const QString& cancelText,
+                            const QStringList& moreConfirmTexts) {
   auto* row = new QHBoxLayout;
   row->addStretch();
   auto* confirm = new QPushButton(confirmText, this);
   confirm->setObjectName("confirmButton");
   confirm->setStyleSheet(buttonStyle("rgb(0, 169, 28)"));
   confirm->setDefault(true);
-  connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+  connect(confirm, &QPushButton::clicked, this, [this, confirmText] {
+    pressedButton_ = confirmText;
+    accept();
+  });
   row->addWidget(confirm);
+  for (const QString& text : moreConfirmTexts) {
+    auto* more = new QPushButton(text, this);
+    QString name = text;
+    name.remove(QRegularExpression("[^A-Za-z0-9]"));
+    more->setObjectName("confirm" + name);
+    more->setStyleSheet(buttonStyle("rgb(0, 169, 28)"));
+    connect(more, &QPushButton::clicked, this, [this, text] {
+      pressedButton_ = text;
+      accept();
+    });
+    row->addWidget(more);
+  }
   if (!cancelText.isEmpty()) {
     auto* cancel = new QPushButton(cancelText, this);
     cancel->setObjectName("cancelButton");

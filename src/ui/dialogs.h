@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QVBoxLayout;
 
@@ -17,8 +18,12 @@ class DarkDialog : public QDialog {
  public:
   DarkDialog(QWidget* parent, const QString& title);
   QVBoxLayout* content() const { return content_; }
-  // Adds the buttons row: a confirm button and, when `cancelText` is not empty, a cancel button.
-  void addButtons(const QString& confirmText, const QString& cancelText);
+  // Adds the buttons row: a confirm button, the further buttons that confirm too and,
+  // when `cancelText` is not empty, a cancel button.
+  void addButtons(const QString& confirmText, const QString& cancelText,
+                  const QStringList& moreConfirmTexts = {});
+  // The text of the button that confirmed the dialog; empty until one is pressed.
+  const QString& pressedButton() const { return pressedButton_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -27,6 +32,7 @@ class DarkDialog : public QDialog {
  private:
   QVBoxLayout* content_;
   QWidget* dimmer_ = nullptr;
+  QString pressedButton_;
 };
 
 // A modal error message with an error icon.

@@ -113,7 +113,9 @@ FormDialog::FormDialog(QWidget* parent, const Form& form) : DarkDialog(parent, q
     dependent->setEnabled(box->isChecked());
     connect(box, &QCheckBox::toggled, dependent, &QWidget::setEnabled);
   }
-  addButtons(qText(form.confirmText), qText(form.cancelText));
+  QStringList more;
+  for (const std::string& text : form.moreConfirmTexts) more.push_back(qText(text));
+  addButtons(qText(form.confirmText), qText(form.cancelText), more);
   if (focused) {
     focused->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(focused)) edit->selectAll();
@@ -122,6 +124,7 @@ FormDialog::FormDialog(QWidget* parent, const Form& form) : DarkDialog(parent, q
 
 FormAnswer FormDialog::answer() const {
   FormAnswer answer;
+  if (!pressedButton().isEmpty()) answer.setButton(pressedButton().toStdString());
   for (const Entry& entry : entries_) {
     switch (entry.kind) {
       case FieldKind::Text:
@@ -146,7 +149,10 @@ FormAnswer FormDialog::answer() const {
 std::optional<FormAnswer> askFormDialog(QWidget* parent, const Form& form) {
   FormDialog dialog(parent, form);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.answer();
+  FormAnswer answer = dialog.answer();
+  // Accepted without a button (the Enter key on some styles): the confirm button's.
+  if (answer.button().empty()) answer.setButton(form.confirmText);
+  return answer;
 }
 
 }  // namespace pelta

@@ -28,12 +28,14 @@
 #include "app/plan_scene.h"
 #include "app/user_store.h"
 #include "formats/file_kind.h"
+#include "render/sheet_documents.h"
 #include "ui/collation.h"
 #include "ui/colour_picker.h"
 #include "ui/dialogs.h"
 #include "ui/external_opener.h"
 #include "ui/form_dialog.h"
 #include "ui/plan_view.h"
+#include "ui/sheet_printing.h"
 #include "ui/side_panel.h"
 #include "ui/time_chart_widget.h"
 #include "ui/timing_check_section.h"
@@ -280,6 +282,7 @@ QWidget* MainWindow::buildTopBar() {
   auto* fitKey = new QShortcut(QKeySequence(Qt::Key_F), this);
   connect(fitKey, &QShortcut::activated, this,
           [this] { controller_->pressButton(ButtonControl::fitViewButton); });
+  addPrintButton(row, topButton("printButton", "Print...", "Print the plan on a sheet (Ctrl+P)"));
   auto* back = topButton("buttonGoBack", QString::fromUtf8("\u2190"), "Back to the previous view");
   connect(back, &QPushButton::clicked, this,
           [this] { controller_->pressButton(ButtonControl::buttonGoBack); });
@@ -1047,6 +1050,38 @@ void MainWindow::saveTextFile(const std::string& suggestedName, const std::strin
     return;
   }
   lastFolder_ = QFileInfo(path).absolutePath();
+}
+
+void MainWindow::addPrintButton(QHBoxLayout* row, QPushButton* button) {
+  connect(button, &QPushButton::clicked, this,
+          [this] { controller_->pressButton(ButtonControl::printButton); });
+  row->addWidget(button);
+  auto* printKey = new QShortcut(QKeySequence::Print, this);
+  connect(printKey, &QShortcut::activated, this,
+          [this] { controller_->pressButton(ButtonControl::printButton); });
+}
+
+void MainWindow::outputSheet(Sheet& sheet, SheetOutput output, const std::string& suggestedName) {
+  switch (output) {
+    case SheetOutput::Preview:
+      previewSheet(this, sheet);
+      return;
+    case SheetOutput::Print: {
+      std::string failure;
+      if (!printSheet(this, sheet, failure)) showError("Error", failure, "Ok");
+      return;
+    }
+    case SheetOutput::PDF:
+    case SheetOutput::SVG: {
+      const std::string bytes = output == SheetOutput::PDF ? sheetPdf(sheet) : sheetSvg(sheet);
+      if (bytes.empty()) {
+        showError("Error", "The sheet could not be drawn.", "Ok");
+        return;
+      }
+      saveTextFile(suggestedName, bytes);
+      return;
+    }
+  }
 }
 
 bool MainWindow::openExternal(const std::string& address) {

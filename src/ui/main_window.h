@@ -18,9 +18,10 @@
 #include "app/playback_frames.h"
 #include "app/ui_port.h"
 #include "model/key_value_store.h"
-#include "ui/qpainter_canvas.h"
+#include "render/qpainter_canvas.h"
 #include "ui/render_worker.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -88,6 +89,7 @@ class MainWindow : public QMainWindow, public UiPort {
   void applyTheme(bool dark) override;
   HoleOrder sortHolesByID(const HoleList& points) override;
   void saveTextFile(const std::string& suggestedName, const std::string& text) override;
+  void outputSheet(Sheet& sheet, SheetOutput output, const std::string& suggestedName) override;
   bool openExternal(const std::string& address) override;
   void openUserManual() override;
   void startTimer(TimerKind kind, int milliseconds) override;
@@ -105,6 +107,8 @@ class MainWindow : public QMainWindow, public UiPort {
 
  private:
   QWidget* buildTopBar();
+  // "Print..." and its key, Ctrl+P: the sheet dialog.
+  void addPrintButton(QHBoxLayout* row, QPushButton* button);
   QWidget* buildDisplayBar();
   void buildLeftPanel();
   void buildHolesSection(QVBoxLayout* panel, QWidget* owner);

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "app/plan_scene.h"
-#include "ui/plan_image.h"
-#include "ui/qpainter_canvas.h"
+#include "render/plan_image.h"
+#include "render/qpainter_canvas.h"
 #include "view/render_pass.h"
 
 namespace pelta {

@@ -74,6 +74,9 @@ class Canvas {
   virtual void translate(double dx, double dy) = 0;
   virtual void rotate(double radians) = 0;  // clockwise on screen
   virtual void restore() = 0;
+  // From here to the restore that matches the last save, only what falls inside this
+  // rectangle of the current frame shows (and inside any earlier clip).
+  virtual void clipRect(double x, double y, double width, double height) = 0;
 
   // Draws what `draw` draws on the canvas it is given, starting with a clear of the
   // whole surface. What it draws depends on nothing but `key`, so a canvas may keep the

@@ -97,4 +97,14 @@ void RecordingCanvas::rotate(double radians) {
 
 void RecordingCanvas::restore() { push(CanvasCall::Kind::Restore); }
 
+void RecordingCanvas::clipRect(double x, double y, double width, double height) {
+  CanvasCall call;
+  call.kind = CanvasCall::Kind::Clip;
+  call.x = x;
+  call.y = y;
+  call.width = width;
+  call.height = height;
+  calls_.push_back(std::move(call));
+}
+
 }  // namespace pelta

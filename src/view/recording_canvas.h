@@ -19,16 +19,17 @@ struct CanvasCall {
     Save,
     Translate,
     Rotate,
-    Restore
+    Restore,
+    Clip
   };
   Kind kind = Kind::Clear;
   Path path;                      // FillPath, StrokePath
   Colour colour;                  // the fill, outline or text colour; Clear: the background
   std::optional<Colour> fill;     // Circle
   std::optional<Colour> outline;  // Circle
-  double x = 0;                   // FillRect corner, Circle centre, Text start, Translate offset
+  double x = 0;  // FillRect and Clip corner, Circle centre, Text start, Translate offset
   double y = 0;
-  double width = 0;  // FillRect
+  double width = 0;  // FillRect, Clip
   double height = 0;
   double radius = 0;     // Circle
   double lineWidth = 0;  // StrokePath, Circle
@@ -57,6 +58,7 @@ class RecordingCanvas : public Canvas {
   void translate(double dx, double dy) override;
   void rotate(double radians) override;
   void restore() override;
+  void clipRect(double x, double y, double width, double height) override;
 
   const std::vector<CanvasCall>& calls() const { return calls_; }
   void reset() { calls_.clear(); }

@@ -142,13 +142,13 @@ class HolePass {
       if (!proceed()) return cancelledPass();
       // The count is drawn before every hole; only its last drawing, just before the
       // last hole, shows, so it is drawn once there.
-      if (i + 1 == points.size()) {
+      if (i + 1 == points.size() && options_.edgeTexts) {
         drawCount();
         countDrawn = true;
       }
       drawHole(i);
     }
-    if (!points.empty() && !countDrawn) drawCount();
+    if (!points.empty() && !countDrawn && options_.edgeTexts) drawCount();
     result.holesDrawn = visible_.size();
     if (options_.drawnHoles != nullptr) *options_.drawnHoles = visible_;
     if (!points.empty()) {
@@ -621,8 +621,9 @@ void drawMapLegends(Canvas& canvas, const Scene& scene, const ThemeColours& them
 }
 
 // What the layers under the holes depend on, as bytes: the theme, the view, the maps
-// shown and which maps they are, and the drawings with their picked vertex.
-std::string underLayerKey(const Scene& scene) {
+// shown and which maps they are, whether their legends are drawn, and the drawings
+// with their picked vertex.
+std::string underLayerKey(const Scene& scene, bool legends) {
   std::string bytes;
   const auto append = [&bytes](const auto& value) {
     char raw[sizeof value];
@@ -636,7 +637,8 @@ std::string underLayerKey(const Scene& scene) {
   }
   append(reinterpret_cast<std::uintptr_t>(scene.surfaceMaps));
   append(scene.surfaceMaps->version);
-  for (const bool flag : {scene.dark, scene.display[display8A], scene.display[display8B]}) {
+  for (const bool flag :
+       {scene.dark, scene.display[display8A], scene.display[display8B], legends}) {
     append(flag);
   }
   append(reinterpret_cast<std::uintptr_t>(scene.drawings));
@@ -704,7 +706,7 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   // holes changes (playback ticks, picks, label options).
   const bool whole = scene.surfaceMaps && scene.surfaceMaps->version != 0 &&
                              (scene.display[display8A] || scene.display[display8B])
-                         ? canvas.drawLayer(underLayerKey(scene), underTheHoles)
+                         ? canvas.drawLayer(underLayerKey(scene, options.edgeTexts), underTheHoles)
                          : underTheHoles(canvas);
   if (!whole || stopped()) return cancelledPass();
   GlyphPainter glyphs(canvas);
@@ -716,7 +718,7 @@ DrawResult drawData(Canvas& canvas, const Scene& scene, const DrawOptions& optio
   const DrawResult result = holes.run();
   if (!result.cancelled) {
     drawMonitorMarks(canvas, scene.monitors, view, theme);
-    drawMapLegends(canvas, scene, theme, holes.drawn());
+    if (options.edgeTexts) drawMapLegends(canvas, scene, theme, holes.drawn());
   }
   return result;
 }

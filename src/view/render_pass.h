@@ -93,6 +93,9 @@ struct DrawOptions {
   // When given, asked between the layers and between the holes; a pass it stops
   // returns at once with `cancelled` set.
   PassCheckpoint* checkpoint = nullptr;
+  // The texts at the surface's left edge: the hole count and the legends of the maps.
+  // A sheet sets its own legends and counts beside the plan.
+  bool edgeTexts = true;
 };
 
 // The rings of the time chart's selection, or of the holes fired so far while the

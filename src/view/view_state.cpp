@@ -38,25 +38,6 @@ SurfaceRect shownArea(const ViewState& view) {
 
 namespace {
 
-// The smallest box around the points added; a point with a coordinate that is not a
-// finite number cannot be shown and is left out.
-struct PlanBox {
-  double minX = std::numeric_limits<double>::infinity();
-  double minY = std::numeric_limits<double>::infinity();
-  double maxX = -std::numeric_limits<double>::infinity();
-  double maxY = -std::numeric_limits<double>::infinity();
-
-  void add(double x, double y, double reach = 0) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    if (!(reach > 0) || !std::isfinite(reach)) reach = 0;
-    minX = std::min(minX, x - reach);
-    maxX = std::max(maxX, x + reach);
-    minY = std::min(minY, y - reach);
-    maxY = std::max(maxY, y + reach);
-  }
-  bool empty() const { return !(minX <= maxX); }
-};
-
 // The scale at which `extent` metres fill `pixels` but for the margins; infinite for
 // no extent, which sets no bound.
 double fillingScale(double pixels, double extent) {
@@ -91,7 +72,16 @@ void resetZoom(ViewState& view, std::span<const BlastHole> points, const Drawing
   updateCentroids(view, points, drawings);
 }
 
-bool fitToView(ViewState& view, std::span<const BlastHole> points, const DrawingStores& drawings) {
+void PlanBox::add(double x, double y, double reach) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (!(reach > 0) || !std::isfinite(reach)) reach = 0;
+  minX = std::min(minX, x - reach);
+  maxX = std::max(maxX, x + reach);
+  minY = std::min(minY, y - reach);
+  maxY = std::max(maxY, y + reach);
+}
+
+PlanBox dataBox(std::span<const BlastHole> points, const DrawingStores& drawings) {
   PlanBox box;
   for (const BlastHole& hole : points) {
     box.add(hole.startXLocation, hole.startYLocation);
@@ -104,6 +94,11 @@ bool fitToView(ViewState& view, std::span<const BlastHole> points, const Drawing
         box.add(v.pointXLocation, v.pointYLocation, circles ? v.radius : 0);
     }
   }
+  return box;
+}
+
+bool fitToView(ViewState& view, std::span<const BlastHole> points, const DrawingStores& drawings) {
+  const PlanBox box = dataBox(points, drawings);
   if (box.empty()) return false;
   const double width = box.maxX - box.minX;
   const double height = box.maxY - box.minY;

@@ -103,6 +103,23 @@ bool updateCentroids(ViewState& view, std::span<const BlastHole> points,
 // The reset button: start scale and font size, then the centre of all data.
 void resetZoom(ViewState& view, std::span<const BlastHole> points, const DrawingStores& drawings);
 
+// The smallest box around the points added, in world metres; a point with a coordinate
+// that is not a finite number cannot be shown and is left out.
+struct PlanBox {
+  double minX = std::numeric_limits<double>::infinity();
+  double minY = std::numeric_limits<double>::infinity();
+  double maxX = -std::numeric_limits<double>::infinity();
+  double maxY = -std::numeric_limits<double>::infinity();
+
+  // The point and everything within `reach` metres of it.
+  void add(double x, double y, double reach = 0);
+  bool empty() const { return !(minX <= maxX); }
+};
+
+// The box around every hole (collar and toe) and every drawing vertex (a circle with
+// its radius).
+PlanBox dataBox(std::span<const BlastHole> points, const DrawingStores& drawings);
+
 // The fit button: centres the box around every hole (collar and toe) and every
 // drawing vertex (a circle with its radius) in the part of the surface that shows
 // (shownArea) and scales it so that the box fills that part but for a margin of 5

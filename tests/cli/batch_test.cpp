@@ -158,7 +158,7 @@ TEST(Batch, WritesTheBarsOfTheTimeChart) {
                          bad + "\n");
   }
   EXPECT_EQ(batch({"--time-window", "4", "--times", "-", holes}).err,
-            "pelta2d-cli: option --time-window needs --windows or --timing-check\n");
+            "pelta2d-cli: option --time-window needs --windows, --sheet or --timing-check\n");
 }
 
 TEST(Batch, AppliesHoleEditsAndMeasurementsAndStopsAtARefusedOne) {

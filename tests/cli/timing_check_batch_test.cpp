@@ -145,7 +145,7 @@ TEST(TimingCheckBatch, RefusesBadValuesAndWritesNothing) {
               "pelta2d-cli: option " + std::string(setting) + " needs --timing-check\n");
   }
   EXPECT_EQ(batch({"--time-window", "4", "--times", "-", holes}).err,
-            "pelta2d-cli: option --time-window needs --windows or --timing-check\n");
+            "pelta2d-cli: option --time-window needs --windows, --sheet or --timing-check\n");
   // The chart's window, as for --windows: at 2 ms no window holds three holes.
   const Result narrow = batch({"--timing-check", "-", "--time-window", "2", holes});
   EXPECT_EQ(Json::parse(narrow.out)["worstByHoles"]["holes"], 1);

@@ -8,6 +8,7 @@
 
 #include "app/blast_name_prompt.h"
 #include "app/ui_port.h"
+#include "view/recording_canvas.h"
 
 namespace pelta::testing {
 
@@ -43,6 +44,16 @@ class FakeUi : public UiPort {
   std::map<ModeSwitch, bool> switches;
   std::map<DisplayOption, bool> displayOptions;
   std::vector<std::pair<std::string, std::string>> savedFiles;
+  // Every sheet asked for: what for, the suggested name, and the sheet as it was then.
+  struct SheetAsked {
+    SheetOutput output;
+    std::string name;
+    SheetSettings settings;
+    ScaleNumber scale;
+    std::size_t pages;
+    std::vector<std::string> planPageTexts;  // the texts the first page draws
+  };
+  std::vector<SheetAsked> sheets;
   std::vector<std::string> openedAddresses;
   int redraws = 0;
   int playbackFrames = 0;
@@ -114,6 +125,16 @@ class FakeUi : public UiPort {
   void applyTheme(bool dark) override { events.emplace_back(dark ? "theme dark" : "theme light"); }
   void saveTextFile(const std::string& name, const std::string& text) override {
     savedFiles.emplace_back(name, text);
+  }
+  void outputSheet(Sheet& sheet, SheetOutput output, const std::string& name) override {
+    RecordingCanvas canvas;
+    sheet.drawPage(canvas, 0);
+    std::vector<std::string> texts;
+    for (const CanvasCall& call : canvas.calls()) {
+      if (call.kind == CanvasCall::Kind::Text) texts.push_back(call.text);
+    }
+    sheets.push_back(
+        {output, name, sheet.settings(), sheet.scale(), sheet.pageCount(), std::move(texts)});
   }
   // Whether the system finds a handler for the addresses opened.
   bool externalAddressesOpen = true;

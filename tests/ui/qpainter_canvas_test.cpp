@@ -1,4 +1,4 @@
-#include "ui/qpainter_canvas.h"
+#include "render/qpainter_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "analysis/surface_triangles.h"
+#include "render/plan_image.h"
 #include "support/hole_builder.h"
-#include "ui/plan_image.h"
 #include "view/render_pass.h"
 
 namespace pelta {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/plan_scene.h"
+#include "render/plan_image.h"
 #include "support/temp_dir.h"
 #include "support/test_window.h"
-#include "ui/plan_image.h"
 #include "ui/plan_view.h"
 
 namespace pelta {

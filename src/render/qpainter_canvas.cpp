@@ -1,9 +1,10 @@
-#include "ui/qpainter_canvas.h"
+#include "render/qpainter_canvas.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QString>
 #include <cmath>
 #include <numbers>
@@ -18,6 +19,10 @@ constexpr const char* kMetricTwin = "Liberation Sans";
 // would be large.
 constexpr double kLargestStampedRadius = 48;
 constexpr std::size_t kMostStamps = 2048;
+// On paper, circles may stray this far (mm) from true where that saves bytes: below
+// what a printer resolves. Two cubic curves stray 1.84 percent of the radius.
+constexpr double kVectorTolerance = 0.02;
+constexpr double kTwoCurveError = 0.0184;
 
 bool finite(double value) { return std::isfinite(value); }
 
@@ -77,7 +82,12 @@ const CircleStamps::Stamp& CircleStamps::stamp(const Key& key, const std::option
 }
 
 QPainterCanvas::QPainterCanvas(QPainter& painter, CircleStamps* stamps, LayerCache* layers)
-    : painter_(painter), stamps_(stamps), layers_(layers) {
+    : painter_(painter),
+      vector_(painter.paintEngine() != nullptr &&
+              painter.paintEngine()->type() != QPaintEngine::Raster),
+      glyphRuns_(!vector_ || painter.paintEngine()->type() == QPaintEngine::Pdf),
+      stamps_(stamps),
+      layers_(layers) {
   installLabelFont();
   if (stamps_ == nullptr) {
     ownStamps_ = std::make_unique<CircleStamps>();
@@ -100,7 +110,8 @@ void QPainterCanvas::usePen(const QColor& colour, double width) {
 
 bool QPainterCanvas::drawLayer(std::string_view key, const std::function<bool(Canvas&)>& draw) {
   QPaintDevice* device = painter_.device();
-  if (layers_ == nullptr || device == nullptr || !painter_.worldTransform().isIdentity()) {
+  if (vector_ || layers_ == nullptr || device == nullptr ||
+      !painter_.worldTransform().isIdentity()) {
     return draw(*this);
   }
   const qreal ratio = device->devicePixelRatioF();
@@ -197,6 +208,14 @@ bool QPainterCanvas::toPainterPath(const Path& path) {
 
 void QPainterCanvas::fillPath(const Path& path, const Colour& fill) {
   if (!toPainterPath(path)) return;
+  if (vector_) {
+    // QPainter::fillPath saves and restores its state around the fill, which a
+    // document writes out in full each time.
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(toQColor(fill));
+    painter_.drawPath(path_);
+    return;
+  }
   painter_.fillPath(path_, toQColor(fill));
 }
 
@@ -221,6 +240,10 @@ void QPainterCanvas::drawCircle(double x, double y, double radius,
   const bool stroked = outline && lineWidth > 0;
   const std::optional<QColor> qOutline =
       stroked ? std::optional<QColor>(toQColor(*outline)) : std::nullopt;
+  if (vector_) {
+    drawVectorCircle(QPointF(x, y), radius, qFill, qOutline, lineWidth);
+    return;
+  }
   const QTransform device = painter_.deviceTransform();
   const bool stampable =
       radius <= kLargestStampedRadius && lineWidth <= kLargestStampedRadius &&
@@ -258,13 +281,49 @@ void QPainterCanvas::drawCircle(double x, double y, double radius,
       stamp.image);
 }
 
+void QPainterCanvas::drawVectorCircle(const QPointF& centre, double radius,
+                                      const std::optional<QColor>& fill,
+                                      const std::optional<QColor>& outline, double lineWidth) {
+  // The radius on paper, from the frame's scale and the device's dots per millimetre.
+  const double dotsPerMillimetre = painter_.device()->logicalDpiX() / 25.4;
+  const double scale = std::sqrt(std::fabs(painter_.deviceTransform().determinant()));
+  const bool small = radius * scale / dotsPerMillimetre * kTwoCurveError <= kVectorTolerance;
+  path_.clear();
+  if (small) {
+    // Two half circles, each a cubic with its control points 4/3 of the radius out.
+    const double x = centre.x();
+    const double y = centre.y();
+    const double h = radius * 4 / 3;
+    path_.moveTo(x + radius, y);
+    path_.cubicTo(x + radius, y + h, x - radius, y + h, x - radius, y);
+    path_.cubicTo(x - radius, y - h, x + radius, y - h, x + radius, y);
+    path_.closeSubpath();
+  } else {
+    path_.addEllipse(centre, radius, radius);
+  }
+  if (outline) {
+    usePen(*outline, lineWidth);
+  } else {
+    painter_.setPen(Qt::NoPen);
+  }
+  painter_.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+  painter_.drawPath(path_);
+}
+
 const QPainterCanvas::SizedFont& QPainterCanvas::font(int pixelSize) {
   auto& slot = fonts_[pixelSize];
   if (!slot) {
     QFont font(kLabelFamily);
     font.setPixelSize(pixelSize);
-    slot =
-        std::make_unique<SizedFont>(SizedFont{font, QFontMetricsF(font), QRawFont::fromFont(font)});
+    // Paper has no pixels to fit the glyphs to; the widths measured are those the
+    // device lays the text out with.
+    if (vector_) font.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics =
+        vector_ ? QFontMetricsF(font, painter_.device()) : QFontMetricsF(font);
+    // A PDF maps glyphs back to their characters, so text drawn as glyphs stays text
+    // there; SVG keeps only the characters it is given.
+    slot = std::make_unique<SizedFont>(
+        SizedFont{font, metrics, glyphRuns_ ? QRawFont::fromFont(font) : QRawFont()});
     if (slot->raw.isValid()) {
       QString printable;
       for (char c = ' '; c < 127; ++c) printable.append(QChar(c));
@@ -305,7 +364,13 @@ void QPainterCanvas::fillText(double x, double y, std::string_view text, int pix
     painter_.setFont(sized.font);
     currentFont_ = pixelSize;
   }
-  painter_.setPen(toQColor(colour));
+  if (vector_) {
+    // Text takes only the pen's colour; keeping its other parts as the outlines have
+    // them spares a document a change of pen before and after every label.
+    usePen(toQColor(colour), 1);
+  } else {
+    painter_.setPen(toQColor(colour));
+  }
   if (layOutAscii(sized, text)) {
     QGlyphRun run;
     run.setRawFont(sized.raw);
@@ -335,6 +400,11 @@ void QPainterCanvas::rotate(double radians) { painter_.rotate(radians * 180 / st
 void QPainterCanvas::restore() {
   painter_.restore();
   currentFont_ = 0;  // the restored state may carry another font
+}
+
+void QPainterCanvas::clipRect(double x, double y, double width, double height) {
+  if (!finite(x) || !finite(y) || !finite(width) || !finite(height)) return;
+  painter_.setClipRect(QRectF(x, y, width, height), Qt::IntersectClip);
 }
 
 }  // namespace pelta

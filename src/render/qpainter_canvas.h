@@ -63,9 +63,10 @@ class LayerCache {
   QImage image_;
 };
 
-// The Canvas on a QPainter: the window's plan view, PNG images, later PDF and SVG.
-// Draws antialiased, with the line ends and joins of a web canvas (flat ends, mitred
-// corners).
+// The Canvas on a QPainter: the window's plan view, PNG images, PDF, SVG and the
+// printer. Draws antialiased, with the line ends and joins of a web canvas (flat ends,
+// mitred corners). On a device that is not a raster image (PDF, SVG, a printer) it
+// draws only vectors: circles as circles, text as text, layers anew.
 class QPainterCanvas : public Canvas {
  public:
   // `stamps` may be null: the canvas then keeps its own for its lifetime. Without
@@ -86,6 +87,7 @@ class QPainterCanvas : public Canvas {
   void translate(double dx, double dy) override;
   void rotate(double radians) override;
   void restore() override;
+  void clipRect(double x, double y, double width, double height) override;
   bool drawLayer(std::string_view key, const std::function<bool(Canvas&)>& draw) override;
 
   static QColor toQColor(const Colour& colour);
@@ -104,9 +106,13 @@ class QPainterCanvas : public Canvas {
   // Lays out plain ASCII text into glyphs_ and positions_; false for any other text.
   bool layOutAscii(const SizedFont& sized, std::string_view text);
   bool toPainterPath(const Path& path);
+  void drawVectorCircle(const QPointF& centre, double radius, const std::optional<QColor>& fill,
+                        const std::optional<QColor>& outline, double lineWidth);
   void usePen(const QColor& colour, double width);
 
   QPainter& painter_;
+  bool vector_;     // the device keeps vectors: no stamps, no pictures of layers, real text
+  bool glyphRuns_;  // plain text may be drawn as laid-out glyphs and still be text
   std::unique_ptr<CircleStamps> ownStamps_;
   CircleStamps* stamps_;
   LayerCache* layers_;

@@ -1,10 +1,10 @@
-#include "ui/plan_image.h"
+#include "render/plan_image.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <cmath>
 
-#include "ui/qpainter_canvas.h"
+#include "render/qpainter_canvas.h"
 
 namespace pelta {
 

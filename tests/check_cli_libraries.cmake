@@ -1,0 +1,15 @@
+# Fails when the batch command needs Qt Widgets or Qt PrintSupport: it draws its PNG,
+# PDF and SVG with Qt GUI and SVG alone, so it runs where no desktop is installed.
+execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "readelf could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+foreach(library ${needed})
+  if(library MATCHES "Qt6(Widgets|PrintSupport)")
+    message(FATAL_ERROR "${PROGRAM} needs ${library}")
+  endif()
+endforeach()
+if(NOT dynamic MATCHES "Qt6Gui")
+  message(FATAL_ERROR "${PROGRAM} does not link Qt GUI as expected:\n${dynamic}")
+endif()
