@@ -1,5 +1,5 @@
 # Fails when a source folder includes a folder above it, or a core folder includes Qt.
-set(layers model formats timing analysis design drawing view app)
+set(layers model formats timing analysis design drawing view exchange app)
 list(LENGTH layers count)
 set(failures "")
 math(EXPR last "${count} - 1")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/cad_exchange.h"
 #include "app/drawing_files.h"
 #include "app/time_refresh.h"
 #include "formats/file_kind.h"
@@ -131,6 +132,8 @@ LoadOutcome handleFileUpload(AppState& state, UiPort& ui, std::string_view fileN
     case FileKind::Drawing:
       loadDrawingFile(state, ui, bytes);
       return LoadOutcome::Loaded;
+    case FileKind::DXF:
+      return loadDXFFile(state, ui, fileName, bytes);
     case FileKind::Other:
       break;
   }

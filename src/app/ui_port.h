@@ -93,6 +93,9 @@ class UiPort {
 
   // Hands a text file with a suggested name to the user (a save dialog in the window).
   virtual void saveTextFile(const std::string& /*suggestedName*/, const std::string& /*text*/) {}
+  // The same for a file of any bytes, such as a GeoPackage database: nothing in them
+  // is read as text.
+  virtual void saveBinaryFile(const std::string& /*suggestedName*/, const std::string& /*bytes*/) {}
 
   // Opens an address from the program (help, report e-mail) in the system's handler,
   // after the address filter. False when nothing could open it (no mail program, a

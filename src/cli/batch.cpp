@@ -21,6 +21,7 @@
 
 #include "app/aqm_export.h"
 #include "app/blast_name_prompt.h"
+#include "app/cad_exchange.h"
 #include "app/controller.h"
 #include "app/drawing_files.h"
 #include "app/edit_list.h"
@@ -29,6 +30,7 @@
 #include "app/time_refresh.h"
 #include "cli/output_files.h"
 #include "cli/render_output.h"
+#include "exchange/ogr_exchange.h"
 #include "formats/drawing_file.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
@@ -46,8 +48,8 @@ constexpr const char* kUsage =
     "Usage: pelta2d-cli [OPTIONS] FILE...\n"
     "\n"
     "Loads each FILE in order as the window's file chooser does (.csv or .CSV hole files,\n"
-    ".pdw, .PDW, .txt or .TXT drawing files), runs the time refresh once and writes the\n"
-    "requested outputs. OUT \"-\" is standard output.\n"
+    ".pdw, .PDW, .txt or .TXT drawing files, .dxf or .DXF CAD drawings), runs the time\n"
+    "refresh once and writes the requested outputs. OUT \"-\" is standard output.\n"
     "\n"
     "  --blast NAME     blast name for hole files without a 14-field line (default BlastName0)\n"
     "  --holes OUT      the 14-column hole file\n"
@@ -61,6 +63,9 @@ constexpr const char* kUsage =
     "  --contours OUT   one line per contour segment: level,x1,y1,x2,y2\n"
     "  --arrows OUT     one line per first-movement arrow: x1,y1,x2,y2\n"
     "  --windows OUT    one line per bar of the time chart: start,count (start in ms)\n"
+    "  --dxf OUT        the design as a DXF drawing (holes, ties, labels, contours,\n"
+    "                   first-movement arrows and drawings, one layer each)\n"
+    "  --gpkg OUT       the design as a GeoPackage (holes, ties, contours and drawings)\n"
     "    --time-window MS  the chart's window, a whole number from 1 to 25 (default 8)\n"
     "  --aqm OUT        the AQM drill file, with the export dialog's entries unless given:\n"
     "    --aqm-blast T, --aqm-pattern T   Blast Name, Pattern Name (default: first hole's blast)\n"
@@ -133,7 +138,8 @@ constexpr OptionSpec kOptions[] = {
     {"--dark", OptionKind::Flag},            {"--scale", OptionKind::Value},
     {"--centre", OptionKind::Value},         {"--apply", OptionKind::Value},
     {"--windows", OptionKind::Output},       {"--time-window", OptionKind::Value},
-    {"--drawing", OptionKind::Output},
+    {"--drawing", OptionKind::Output},       {"--dxf", OptionKind::Output},
+    {"--gpkg", OptionKind::Output},
 };
 
 // Settings of one output, which mean nothing without it.
@@ -353,9 +359,14 @@ class BatchUi : public UiPort {
 void loadFile(AppState& state, BatchUi& ui, const std::string& path) {
   const FileKind kind = fileKindForName(path);
   if (kind == FileKind::Other) {
-    throw BatchError("unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt or .TXT): " + path);
+    throw BatchError(
+        "unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt, .TXT, .dxf or .DXF): " + path);
   }
   const std::string bytes = readFileBytes(path);
+  if (kind == FileKind::DXF) {
+    if (loadDXFFile(state, ui, path, bytes) != LoadOutcome::Loaded) throw BatchError(ui.failure());
+    return;
+  }
   if (kind == FileKind::Drawing) {
     loadDrawingFile(state, ui, bytes);
     return;
@@ -534,6 +545,8 @@ std::string outputText(const AppState& state, const Options& options, const std:
   if (option == "--contours") return contoursText(state);
   if (option == "--arrows") return arrowsText(state);
   if (option == "--windows") return windowsText(state);
+  if (option == "--dxf") return designDXF(designOutput(state));
+  if (option == "--gpkg") return designGeoPackage(designOutput(state));
   if (option == "--render") {
     std::string png = renderPlanViewPng(state);
     if (png.empty()) throw BatchError("the plan view could not be drawn");
@@ -581,7 +594,11 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::vector<OutputFile> files;
     files.reserve(options.outputs.size());
     for (const Output& output : options.outputs) {
-      files.push_back({output.option, output.path, outputText(state, options, output.option)});
+      try {
+        files.push_back({output.option, output.path, outputText(state, options, output.option)});
+      } catch (const ExchangeError& e) {
+        throw BatchError(output.option + ": " + e.what());
+      }
     }
     if (const std::optional<std::string> failure = writeOutputFiles(files, out)) {
       throw BatchError(*failure);

@@ -81,6 +81,7 @@ class MainWindow : public QMainWindow, public UiPort {
   void applyTheme(bool dark) override;
   HoleOrder sortHolesByID(const HoleList& points) override;
   void saveTextFile(const std::string& suggestedName, const std::string& text) override;
+  void saveBinaryFile(const std::string& suggestedName, const std::string& bytes) override;
   bool openExternal(const std::string& address) override;
   void openUserManual() override;
   void startTimer(TimerKind kind, int milliseconds) override;
