@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -64,6 +66,19 @@ HoleList readFourteenColumnHoles(int rows, int holesPerRow);
 // through a detour hole and straight. The detour comes first and costs more, by a
 // delay that halves from level to level (over and over, from 2^39 down to 1).
 std::string makeHalvingLadderFile(int lines);
+
+// Times `make()` once per iteration of `state`, leaving the freeing of what it made out
+// of the time: a reader is measured by its reading alone.
+template <typename State, typename Make>
+void timeMakingOnly(State& state, Make&& make) {
+  for (auto _ : state) {
+    auto made = make();
+    benchmark::DoNotOptimize(made.get());
+    state.PauseTiming();
+    made.reset();
+    state.ResumeTiming();
+  }
+}
 
 // A UiPort that answers nothing and shows nothing, for the core's flows in a benchmark.
 class QuietUi : public UiPort {

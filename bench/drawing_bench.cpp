@@ -101,14 +101,11 @@ BENCHMARK(BM_DrawingReadBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDrawingText(benchmark::State& state) {
   const std::string& text = drawingFile();
-  for (auto _ : state) {
+  timeMakingOnly(state, [&] {
     auto stores = std::make_unique<DrawingStores>();
     readDrawingText(text, *stores);
-    benchmark::DoNotOptimize(stores.get());
-    state.PauseTiming();
-    stores.reset();
-    state.ResumeTiming();
-  }
+    return stores;
+  });
   state.SetItemsProcessed(state.iterations() * (kLines * kVerticesPerLine + kTexts));
 }
 BENCHMARK(BM_ReadDrawingText)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a source folder includes a folder above it, or a core folder includes Qt.
 # The folders in order, lowest first; `render` draws on Qt's painter, the ones before it
 # are the core and never see Qt. `ui` and `cli` sit on top of them all.
-set(layers model formats timing analysis design drawing view app render)
+set(layers model formats timing analysis design drawing view exchange app render)
 set(qt_layers render)
 list(LENGTH layers count)
 set(failures "")

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/aqm_export.h"
+#include "app/cad_exchange.h"
 #include "app/drawing_files.h"
 #include "app/firing_playback.h"
 #include "app/hole_design_tools.h"
@@ -484,6 +485,12 @@ void Controller::pressButton(ButtonControl id) {
       break;
     case ButtonControl::saveMeasures:
       ui_.saveTextFile(measuredDataFileName(now), convertPointsToActualDataCSV(state_.points));
+      break;
+    case ButtonControl::saveDXF:
+      exportDXFFile(state_, ui_, now);
+      break;
+    case ButtonControl::saveGeoPackage:
+      exportGeoPackageFile(state_, ui_, now);
       break;
     case ButtonControl::reportBugButton:
       if (!ui_.openExternal(reportBugAddress())) {

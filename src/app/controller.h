@@ -70,6 +70,9 @@ enum class ButtonControl {
   buttonGoBack,
   saveAQM,
   saveIREDES,
+  // The design for CAD ("DXF") and GIS ("GeoPackage").
+  saveDXF,
+  saveGeoPackage,
   play,
   stop,
   deleteHoleButton,

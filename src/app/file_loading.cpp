@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/cad_exchange.h"
 #include "app/drawing_files.h"
 #include "app/time_refresh.h"
 #include "formats/file_kind.h"
@@ -127,6 +128,8 @@ LoadOutcome handleFileUpload(ToolContext& tool, std::string_view fileName, std::
     case FileKind::Drawing:
       loadDrawingFile(tool, bytes, fileName);
       return LoadOutcome::Loaded;
+    case FileKind::DXF:
+      return loadDXFFile(tool, fileName, bytes);
     case FileKind::Other:
       break;
   }

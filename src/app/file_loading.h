@@ -51,7 +51,7 @@ std::string loadAgainQuestion(std::size_t holes);
 LoadOutcome loadHoleFile(ToolContext& tool, std::string_view bytes, std::string_view source);
 
 // Dispatches a chosen file by the ending of its name: hole files to loadHoleFile,
-// drawing files to loadDrawingFile.
+// drawing files to loadDrawingFile, DXF files to loadDXFFile.
 LoadOutcome handleFileUpload(ToolContext& tool, std::string_view fileName, std::string_view bytes);
 
 }  // namespace pelta

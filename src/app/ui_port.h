@@ -106,6 +106,9 @@ class UiPort {
 
   // Hands a text file with a suggested name to the user (a save dialog in the window).
   virtual void saveTextFile(const std::string& /*suggestedName*/, const std::string& /*text*/) {}
+  // The same for a file of any bytes, such as a GeoPackage database: nothing in them
+  // is read as text.
+  virtual void saveBinaryFile(const std::string& /*suggestedName*/, const std::string& /*bytes*/) {}
 
   // Shows the sheet in a print preview, prints it, or hands it to the user as a PDF or
   // SVG file with a suggested name. Without a desktop nothing happens.

@@ -21,6 +21,7 @@
 
 #include "app/aqm_export.h"
 #include "app/blast_name_prompt.h"
+#include "app/cad_exchange.h"
 #include "app/controller.h"
 #include "app/drawing_files.h"
 #include "app/edit_list.h"
@@ -31,6 +32,7 @@
 #include "cli/render_output.h"
 #include "cli/timing_check_json.h"
 #include "cli/sheet_output.h"
+#include "exchange/ogr_exchange.h"
 #include "formats/drawing_file.h"
 #include "formats/file_kind.h"
 #include "formats/hole_csv.h"
@@ -49,8 +51,8 @@ constexpr const char* kUsage =
     "Usage: pelta2d-cli [OPTIONS] FILE...\n"
     "\n"
     "Loads each FILE in order as the window's file chooser does (.csv or .CSV hole files,\n"
-    ".pdw, .PDW, .txt or .TXT drawing files), runs the time refresh once and writes the\n"
-    "requested outputs. OUT \"-\" is standard output.\n"
+    ".pdw, .PDW, .txt or .TXT drawing files, .dxf or .DXF CAD drawings), runs the time\n"
+    "refresh once and writes the requested outputs. OUT \"-\" is standard output.\n"
     "\n"
     "  --blast NAME     blast name for hole files without a 14-field line (default BlastName0)\n"
     "  --holes OUT      the 14-column hole file\n"
@@ -64,6 +66,9 @@ constexpr const char* kUsage =
     "  --contours OUT   one line per contour segment: level,x1,y1,x2,y2\n"
     "  --arrows OUT     one line per first-movement arrow: x1,y1,x2,y2\n"
     "  --windows OUT    one line per bar of the time chart: start,count (start in ms)\n"
+    "  --dxf OUT        the design as a DXF drawing (holes, ties, labels, contours,\n"
+    "                   first-movement arrows and drawings, one layer each)\n"
+    "  --gpkg OUT       the design as a GeoPackage (holes, ties, contours and drawings)\n"
     "    --time-window MS  the chart's window, a whole number from 1 to 25 (default 8)\n"
     "  --timing-check OUT.json\n"
     "                   the timing check as JSON: holes and charge per sliding window of the\n"
@@ -161,6 +166,7 @@ constexpr OptionSpec kOptions[] = {
     {"--centre", OptionKind::Value},         {"--apply", OptionKind::Value},
     {"--windows", OptionKind::Output},       {"--time-window", OptionKind::Value},
     {"--drawing", OptionKind::Output},       {"--sheet", OptionKind::Output},
+    {"--dxf", OptionKind::Output},           {"--gpkg", OptionKind::Output},
     {"--page", OptionKind::Value},           {"--landscape", OptionKind::Flag},
     {"--sheet-scale", OptionKind::Value},    {"--title", OptionKind::Value},
     {"--sheet-blast", OptionKind::Value},    {"--designer", OptionKind::Value},
@@ -499,15 +505,20 @@ class BatchUi : public UiPort {
 void loadFile(ToolContext& tool, BatchUi& ui, const std::string& path) {
   const FileKind kind = fileKindForName(path);
   if (kind == FileKind::Other) {
-    throw BatchError("unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt or .TXT): " + path);
+    throw BatchError(
+        "unknown file ending (not .csv, .CSV, .pdw, .PDW, .txt, .TXT, .dxf or .DXF): " + path);
   }
   const std::string bytes = readFileBytes(path);
-  const std::string name = std::filesystem::path(path).filename().string();
-  if (kind == FileKind::Drawing) {
-    loadDrawingFile(tool, bytes, name);
+  // Each load is named by the path as given, as the run's messages name it.
+  if (kind == FileKind::DXF) {
+    if (loadDXFFile(tool, path, bytes) != LoadOutcome::Loaded) throw BatchError(ui.failure());
     return;
   }
-  if (readHoleFile(tool, bytes, name) == LoadOutcome::Cancelled) {
+  if (kind == FileKind::Drawing) {
+    loadDrawingFile(tool, bytes, path);
+    return;
+  }
+  if (readHoleFile(tool, bytes, path) == LoadOutcome::Cancelled) {
     throw BatchError("no blast name for " + path +
                      (ui.failure().empty() ? "" : " (" + ui.failure() + ")"));
   }
@@ -682,6 +693,8 @@ std::string outputText(const AppState& state, const Options& options, const std:
   if (option == "--arrows") return arrowsText(state);
   if (option == "--windows") return windowsText(state);
   if (option == "--timing-check") return timingCheckJson(state);
+  if (option == "--dxf") return designDXF(designOutput(state));
+  if (option == "--gpkg") return designGeoPackage(designOutput(state));
   if (option == "--render") {
     std::string png = renderPlanViewPng(state);
     if (png.empty()) throw BatchError("the plan view could not be drawn");
@@ -763,8 +776,12 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::vector<OutputFile> files;
     files.reserve(options.outputs.size());
     for (const Output& output : options.outputs) {
-      files.push_back(
-          {output.option, output.path, outputText(state, options, output.option, sheet)});
+      try {
+        files.push_back(
+            {output.option, output.path, outputText(state, options, output.option, sheet)});
+      } catch (const ExchangeError& e) {
+        throw BatchError(output.option + ": " + e.what());
+      }
     }
     if (const std::optional<std::string> failure = writeOutputFiles(files, out)) {
       throw BatchError(*failure);

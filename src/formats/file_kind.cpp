@@ -9,6 +9,9 @@ FileKind fileKindForName(std::string_view name) {
   for (std::string_view ending : {".pdw", ".PDW", ".txt", ".TXT"}) {
     if (name.ends_with(ending)) return FileKind::Drawing;
   }
+  for (std::string_view ending : {".dxf", ".DXF"}) {
+    if (name.ends_with(ending)) return FileKind::DXF;
+  }
   return FileKind::Other;
 }
 
@@ -17,9 +20,10 @@ std::vector<std::string> saveFiltersForName(std::string_view name) {
     std::string_view ending;
     std::string_view filter;
   } kTypes[] = {
-      {".csv", "CSV Files (*.csv)"},         {".aqm", "AQM Files (*.aqm)"},
-      {".xml", "XML Files (*.xml)"},         {".pdw", "PDW Drawing Files (*.pdw)"},
-      {".txt", "TXT Drawing Files (*.txt)"}, {".pdf", "PDF Files (*.pdf)"},
+      {".csv", "CSV Files (*.csv)"},          {".aqm", "AQM Files (*.aqm)"},
+      {".xml", "XML Files (*.xml)"},          {".pdw", "PDW Drawing Files (*.pdw)"},
+      {".txt", "TXT Drawing Files (*.txt)"},  {".dxf", "DXF Drawings (*.dxf)"},
+      {".gpkg", "GeoPackage Files (*.gpkg)"}, {".pdf", "PDF Files (*.pdf)"},
       {".svg", "SVG Files (*.svg)"},
   };
   std::vector<std::string> filters;

@@ -47,7 +47,7 @@ bool hasArgument(int argc, char** argv, std::initializer_list<const char*> names
 void describeOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(
       "Designs and times surface blasts. Opens the hole files (.csv) and drawing files "
-      "(.pdw, .txt) given, in order, as the file chooser does.");
+      "(.pdw, .txt, .dxf) given, in order, as the file chooser does.");
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument("FILE", "A hole or drawing file to open.", "[FILE...]");
@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
       if (pelta::fileKindForName(std::string_view(
               name.constData(), static_cast<std::size_t>(name.size()))) == pelta::FileKind::Other) {
         std::fprintf(stderr,
-                     "pelta2d: %s is not a hole file (.csv) or a drawing file (.pdw, .txt); "
-                     "not opened\n",
+                     "pelta2d: %s is not a hole file (.csv) or a drawing file (.pdw, .txt, "
+                     ".dxf); not opened\n",
                      qPrintable(file));
         continue;
       }

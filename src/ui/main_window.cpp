@@ -363,7 +363,7 @@ void MainWindow::buildLeftPanel() {
   auto* fileRow = new QHBoxLayout;
   auto* chooser = new QPushButton("Choose File", owner);
   chooser->setObjectName("fileInput");
-  chooser->setToolTip("Open a hole file (.csv) or a drawing file (.pdw, .txt)");
+  chooser->setToolTip("Open a hole file (.csv) or a drawing file (.pdw, .txt, .dxf)");
   connect(chooser, &QPushButton::clicked, this, &MainWindow::chooseFile);
   chosenFile_ = new QLabel("No file chosen", owner);
   chosenFile_->setObjectName("chosenFile");
@@ -439,6 +439,29 @@ void MainWindow::buildLeftPanel() {
             "Ignore, Instruction, Material Type, Name, Northing or Pattern)",
             ButtonControl::saveAQM);
   outputs->body()->addLayout(rigRow);
+  // The design for the mine's CAD and GIS, side by side as well.
+  auto* exchangeRow = new QHBoxLayout;
+  const auto exchangeButton = [&](const QString& id, const QString& text, const QString& tip,
+                                  ButtonControl control) {
+    auto* button = new QPushButton(text, outputs);
+    button->setObjectName(id);
+    button->setProperty("look", "green");
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(tip);
+    button->setMinimumHeight(40);
+    connect(button, &QPushButton::clicked, this,
+            [this, control] { controller_->pressButton(control); });
+    exchangeRow->addWidget(button, 1);
+  };
+  exchangeButton("saveDXF", "DXF",
+                 "CAD - Outputs the holes, ties, labels, contours, first-movement arrows and "
+                 "drawings as a DXF drawing (*.dxf) in metres.",
+                 ButtonControl::saveDXF);
+  exchangeButton("saveGeoPackage", "GeoPackage",
+                 "GIS - Outputs the holes, ties, contours and drawings as a GeoPackage (*.gpkg) "
+                 "in mine grid coordinates.",
+                 ButtonControl::saveGeoPackage);
+  outputs->body()->addLayout(exchangeRow);
   panel->addWidget(outputs);
 
   auto* about = new Section("About", owner);
@@ -749,8 +772,9 @@ QString MainWindow::startFolder() const {
 void MainWindow::chooseFile() {
   const QString path = QFileDialog::getOpenFileName(
       this, "Open a hole or drawing file", startFolder(),
-      "Hole and drawing files (*.csv *.CSV *.pdw *.PDW *.txt *.TXT);;Hole files (*.csv *.CSV);;"
-      "Drawing files (*.pdw *.PDW *.txt *.TXT);;All files (*)");
+      "Hole and drawing files (*.csv *.CSV *.pdw *.PDW *.txt *.TXT *.dxf *.DXF);;"
+      "Hole files (*.csv *.CSV);;Drawing files (*.pdw *.PDW *.txt *.TXT);;"
+      "DXF drawings (*.dxf *.DXF);;All files (*)");
   if (path.isEmpty()) return;
   openFile(path);
 }
@@ -1030,6 +1054,11 @@ HoleOrder MainWindow::sortHolesByID(const HoleList& points) {
 }
 
 void MainWindow::saveTextFile(const std::string& suggestedName, const std::string& text) {
+  saveBinaryFile(suggestedName, text);
+}
+
+void MainWindow::saveBinaryFile(const std::string& suggestedName, const std::string& text) {
+  // The bytes are written as they are: a text file's UTF-8 and a database alike.
   QStringList filters;
   for (const std::string& filter : saveFiltersForName(suggestedName)) {
     filters.push_back(QString::fromStdString(filter));

@@ -90,6 +90,7 @@ class MainWindow : public QMainWindow, public UiPort {
   HoleOrder sortHolesByID(const HoleList& points) override;
   void saveTextFile(const std::string& suggestedName, const std::string& text) override;
   void outputSheet(Sheet& sheet, SheetOutput output, const std::string& suggestedName) override;
+  void saveBinaryFile(const std::string& suggestedName, const std::string& bytes) override;
   bool openExternal(const std::string& address) override;
   void openUserManual() override;
   void startTimer(TimerKind kind, int milliseconds) override;

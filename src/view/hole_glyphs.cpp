@@ -143,8 +143,8 @@ void GlyphPainter::drawArrowDelayText(const SurfacePoint& from, const SurfacePoi
   canvas_.restore();
 }
 
-void GlyphPainter::drawDirectionArrow(const SurfacePoint& start, const SurfacePoint& end,
-                                      double halfWidth, const Colour& fill, const Colour& outline) {
+std::array<SurfacePoint, 7> directionArrowOutline(const SurfacePoint& start,
+                                                  const SurfacePoint& end, double halfWidth) {
   const double w = halfWidth;
   const double headLength = 2 * w;
   const double tail = 0.7 * w;
@@ -155,15 +155,22 @@ void GlyphPainter::drawDirectionArrow(const SurfacePoint& start, const SurfacePo
   const double ny = -ca;
   const double neckX = end.x - headLength * ca;
   const double neckY = end.y - headLength * sa;
+  return {SurfacePoint{start.x + tail / 2 * nx, start.y + tail / 2 * ny},
+          SurfacePoint{neckX + tail / 2 * nx, neckY + tail / 2 * ny},
+          SurfacePoint{neckX + w * nx, neckY + w * ny},
+          SurfacePoint{end.x, end.y},
+          SurfacePoint{neckX - w * nx, neckY - w * ny},
+          SurfacePoint{neckX - tail / 2 * nx, neckY - tail / 2 * ny},
+          SurfacePoint{start.x - tail / 2 * nx, start.y - tail / 2 * ny}};
+}
+
+void GlyphPainter::drawDirectionArrow(const SurfacePoint& start, const SurfacePoint& end,
+                                      double halfWidth, const Colour& fill, const Colour& outline) {
+  const std::array<SurfacePoint, 7> corners = directionArrowOutline(start, end, halfWidth);
   path_.clear();
-  path_.moveTo(start.x + tail / 2 * nx, start.y + tail / 2 * ny)
-      .lineTo(neckX + tail / 2 * nx, neckY + tail / 2 * ny)
-      .lineTo(neckX + w * nx, neckY + w * ny)
-      .lineTo(end.x, end.y)
-      .lineTo(neckX - w * nx, neckY - w * ny)
-      .lineTo(neckX - tail / 2 * nx, neckY - tail / 2 * ny)
-      .lineTo(start.x - tail / 2 * nx, start.y - tail / 2 * ny)
-      .close();
+  path_.moveTo(corners[0].x, corners[0].y);
+  for (std::size_t i = 1; i < corners.size(); ++i) path_.lineTo(corners[i].x, corners[i].y);
+  path_.close();
   canvas_.fillPath(path_, fill);
   canvas_.strokePath(path_, outline, 1);
 }

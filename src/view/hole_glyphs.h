@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -24,6 +25,12 @@ double textReach(std::string_view text, int size);
 double numberReach(std::size_t chars, int size);
 double ascentReach(int size);
 double descentReach(int size);
+
+// The corners of a first-movement arrow from `start` to its point `end`: a head of
+// width 2W and length 2W and a tail 0.7W wide, W being `halfWidth`; in any plane
+// coordinates (surface pixels on screen, metres in exported drawings).
+std::array<SurfacePoint, 7> directionArrowOutline(const SurfacePoint& start,
+                                                  const SurfacePoint& end, double halfWidth);
 
 // The drawing primitives of hole glyphs, labels and arrows, in surface pixels. One
 // object serves a whole pass and reuses its path.

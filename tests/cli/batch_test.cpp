@@ -20,6 +20,7 @@
 
 #include "formats/iredes_document.h"
 #include "formats/iredes_xml.h"
+#include "support/batch_run.h"
 #include "support/temp_dir.h"
 
 namespace pelta {
@@ -27,18 +28,8 @@ namespace {
 
 using testing::TempDir;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result batch(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runBatch(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::batch;
+using testing::Result;
 
 // The program itself, run with `args`; `inChild` sets up its world (streams, limits)
 // just before it starts. The status is the exit code, or 128 and the signal.

@@ -15,7 +15,8 @@ TEST(FileKindForName, GoesByTheExactEnding) {
       {"plan.PDW", FileKind::Drawing}, {"plan.Pdw", FileKind::Other},
       {"plan.txt", FileKind::Drawing}, {"plan.TXT", FileKind::Drawing},
       {"csv", FileKind::Other},        {"shot.csv.bak", FileKind::Other},
-      {"", FileKind::Other},
+      {"pit.dxf", FileKind::DXF},      {"PIT.DXF", FileKind::DXF},
+      {"pit.Dxf", FileKind::Other},    {"", FileKind::Other},
   };
   for (const auto& c : cases) EXPECT_EQ(fileKindForName(c.name), c.kind) << c.name;
 }
@@ -30,6 +31,8 @@ TEST(SaveFiltersForName, OfferTheTypeOfTheEndingThenAllFiles) {
       {"N_XML.xml", {"XML Files (*.xml)", "All Files (*)"}},
       {"PDW_EXPORT.pdw", {"PDW Drawing Files (*.pdw)", "All Files (*)"}},
       {"TXT_EXPORT.txt", {"TXT Drawing Files (*.txt)", "All Files (*)"}},
+      {"PELTA_DESIGN_1.dxf", {"DXF Drawings (*.dxf)", "All Files (*)"}},
+      {"PELTA_DESIGN_1.gpkg", {"GeoPackage Files (*.gpkg)", "All Files (*)"}},
       {"notes", {"All Files (*)"}},
   };
   for (const auto& c : cases) EXPECT_EQ(saveFiltersForName(c.name), c.filters) << c.name;

@@ -136,6 +136,11 @@ class FakeUi : public UiPort {
     sheets.push_back(
         {output, name, sheet.settings(), sheet.scale(), sheet.pageCount(), std::move(texts)});
   }
+  // Files of any bytes, kept apart so a test sees which way a file was handed over.
+  std::vector<std::pair<std::string, std::string>> savedBinaryFiles;
+  void saveBinaryFile(const std::string& name, const std::string& bytes) override {
+    savedBinaryFiles.emplace_back(name, bytes);
+  }
   // Whether the system finds a handler for the addresses opened.
   bool externalAddressesOpen = true;
   bool openExternal(const std::string& address) override {

@@ -257,7 +257,8 @@ TEST_F(RealWindow, AsksTheBlastNameAndReportsAnUnreadableFileFromTheCommandLine)
   answerNotice();
   // A name the chooser would not offer is left out, and said so where it was started.
   EXPECT_TRUE(window_->output().contains(
-      "pelta2d: notes.doc is not a hole file (.csv) or a drawing file (.pdw, .txt); not opened"));
+      "pelta2d: notes.doc is not a hole file (.csv) or a drawing file (.pdw, .txt, .dxf); not "
+      "opened"));
 
   EXPECT_EQ(saveHoles(), batchHoles({"--blast", "North", twelve}));
 }
