@@ -423,11 +423,15 @@ void Controller::moveSlider(SliderControl id, double value) {
   }
 }
 
-void Controller::moveHoleSlider(HoleSlider id, double value, bool whateverMode) {
+std::optional<FieldRefusal> Controller::moveHoleSlider(HoleSlider id, double value,
+                                                       bool whateverMode) {
   const StateChange changing(*this);
   ControllerToolHost host(*this);
-  pelta::moveHoleSlider(state_, ui_, host, id, value,
-                        whateverMode || holeSliderActs(state_.modes, id));
+  std::optional<FieldRefusal> refused = pelta::moveHoleSlider(
+      state_, ui_, host, id, value, whateverMode || holeSliderActs(state_.modes, id));
+  // The user moving the slider is told; an edit list reports it as its refusal.
+  if (refused && !whateverMode) ui_.showError(refused->title, refused->text, "OK");
+  return refused;
 }
 
 void Controller::setDelayText(std::string text) {

@@ -167,7 +167,10 @@ class Controller {
   void moveSlider(SliderControl id, double value);
   // A hole-editing slider moved, acting as the modes that are on allow, or as if its
   // mode were on (an edit list's slide, which picks and moves as that mode would).
-  void moveHoleSlider(HoleSlider id, double value, bool whateverMode = false);
+  // Returns the refusal of a move whose result is not a finite number, which the user
+  // moving the slider is shown.
+  std::optional<FieldRefusal> moveHoleSlider(HoleSlider id, double value,
+                                             bool whateverMode = false);
   void setDelayText(std::string text);
   void setConnectorColour(std::string colour);
   // "Renumber when deleting:" and the text of its "Start at:" field.

@@ -139,8 +139,8 @@ bool holeSliderActs(const ModeFlags& modes, HoleSlider id) {
   }
 }
 
-void moveHoleSlider(AppState& state, UiPort& ui, ToolHost& host, HoleSlider id, double value,
-                    bool acts) {
+std::optional<FieldRefusal> moveHoleSlider(AppState& state, UiPort& ui, ToolHost& host,
+                                           HoleSlider id, double value, bool acts) {
   HoleSliderState& slider = state.holeSliders[index(id)];
   value = snapToSlider(slider, value);
   slider.value = value;
@@ -153,14 +153,14 @@ void moveHoleSlider(AppState& state, UiPort& ui, ToolHost& host, HoleSlider id, 
   if (movesCollar(id)) {
     ui.setCaption(control, moving);
   } else if (!acts) {
-    return;
+    return std::nullopt;
   } else if (anySelected) {
     ui.setCaption(control, moving);
   }
-  if (!movesCollar(id) && !anySelected) return;
+  if (!movesCollar(id) && !anySelected) return std::nullopt;
   SlideCommand command{id, value, std::nullopt, state.selectedMultipleHoles, acts};
   if (selected) command.selected = state.selectedHole;
-  host.execute(command);
+  return host.execute(command).refused;
 }
 
 Form blastNameEditForm(std::string_view blastName) {
@@ -326,8 +326,9 @@ void slideEdit(Controller& controller, EditMembers& members) {
   }
   // One gesture: pressed, moved, released.
   controller.holeSliderPressed();
-  controller.moveHoleSlider(*slider, *value, true);
+  const std::optional<FieldRefusal> refused = controller.moveHoleSlider(*slider, *value, true);
   controller.holeSliderReleased();
+  if (refused) throw EditRefused(refused->title + ": " + refused->text);
 }
 
 }  // namespace pelta

@@ -56,9 +56,10 @@ bool holeSliderActs(const ModeFlags& modes, HoleSlider id);
 // A hole slider moved to `value`, which it holds within its range on its grid. The
 // easting, northing and elevation sliders move the selected hole, or else the
 // multiple selection, and the time refresh follows; the others, when `acts`, set
-// their property on the selected hole and then on the multiple selection.
-void moveHoleSlider(AppState& state, UiPort& ui, ToolHost& host, HoleSlider id, double value,
-                    bool acts);
+// their property on the selected hole and then on the multiple selection
+// (SlideCommand). Returns the command's refusal.
+std::optional<FieldRefusal> moveHoleSlider(AppState& state, UiPort& ui, ToolHost& host,
+                                           HoleSlider id, double value, bool acts);
 
 // How a dialog's "Confirm" went: taken, or refused with the error to show. After a
 // text the files cannot carry, the dialog opens again with the entries as typed, to

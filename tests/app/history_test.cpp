@@ -394,3 +394,47 @@ TEST(History, AnEditListUndoneWritesWhatItsFirstEditsWrite) {
 
 }  // namespace
 }  // namespace pelta
+
+namespace pelta {
+namespace {
+
+// An edit whose result is not a finite number is refused, naming the hole, and changes
+// nothing: collars far out slid into overflow.
+TEST(Commands, RefuseAnEditWhoseResultIsNotAFiniteNumber) {
+  const struct {
+    const char* setUp;
+    const char* edit;
+    const char* hole;
+  } cases[] = {
+      {R"({"op": "addHole", "x": 1e308, "y": 0, "blastName": "E"},
+          {"op": "addHole", "x": 1.5e308, "y": 0, "blastName": "E"})",
+       R"({"op": "slide", "slider": "easting", "holes": ["E:::1", "E:::2"], "value": 1.5e308})",
+       "E:::1"},
+      {R"({"op": "addHole", "x": 0, "y": -1e308, "blastName": "N"},
+          {"op": "addHole", "x": 0, "y": -1.6e308, "blastName": "N"},
+          {"op": "addHole", "x": 0, "y": 5, "blastName": "N"})",
+       R"({"op": "slide", "slider": "northing", "holes": ["N:::1", "N:::2"], "value": 0})",
+       "N:::1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    Program p;
+    ASSERT_EQ(applyEditList(p.controller, std::string("[") + c.setUp + "]", editOperations()),
+              std::nullopt);
+    const DesignText before = textOf(p.state);
+    const std::size_t steps = p.controller.history().undoCount();
+    const std::optional<std::string> refused =
+        applyEditList(p.controller, std::string("[") + c.edit + "]", editOperations());
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find(std::string("Invalid Result: The hole ") + c.hole +
+                            " would get a coordinate, length, angle or bearing that is not a "
+                            "finite number. Nothing was changed."),
+              std::string::npos)
+        << *refused;
+    EXPECT_EQ(textOf(p.state), before);
+    EXPECT_EQ(p.controller.history().undoCount(), steps);
+  }
+}
+
+}  // namespace
+}  // namespace pelta

@@ -1129,3 +1129,56 @@ TEST(Batch, AnOutputThroughALinkIsWrittenWhereTheLinkLeads) {
 
 }  // namespace
 }  // namespace pelta
+
+namespace pelta {
+namespace {
+
+// A zero-length hole placed with angle 30 and bearing 45 reads back, as the window's
+// does after a deletion and as any restart does, with the angle and bearing its collar
+// and toe bear out: 90 and 90.
+TEST(Batch, DeletionsReadTheListBackAsTheWindowDoes) {
+  TempDir dir;
+  const std::string edits = dir.write("edits.json", R"([
+    {"op": "addHole", "x": 0, "y": 0, "blastName": "Z", "length": 0, "angle": 30,
+     "bearing": 45},
+    {"op": "addHole", "x": 5, "y": 0, "blastName": "Z"},
+    {"op": "deleteHole", "hole": "Z:::2"}
+  ])");
+  const Result r = batch({"--apply", edits, "--all", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Length, angle and bearing are the 15th to 17th columns of the report.
+  EXPECT_NE(r.out.find("\nZ,hole,1,0,0,0,0,0,0,115,Production,Z:::1,0,red,0,90,90,"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(Batch, UndoAndRedoAreEditsAndNothingToUndoIsRefused) {
+  TempDir dir;
+  const std::string pattern =
+      R"({"op": "addPattern", "x": 0, "y": 0, "rows": 1, "holesPerRow": 2, "blastName": "P"})";
+  const std::string tie = R"({"op": "tie", "from": "P:::1", "to": "P:::2", "delay": 9})";
+  const auto run = [&](const std::string& list) {
+    return batch({"--apply", dir.write("edits.json", list), "--times", "-"});
+  };
+  EXPECT_EQ(run("[" + pattern + "," + tie + "]").out, "P:::1,0\nP:::2,9\n");
+  EXPECT_EQ(run("[" + pattern + "," + tie + R"(, {"op": "undo"}])").out, "P:::1,0\nP:::2,0\n");
+  EXPECT_EQ(run("[" + pattern + "," + tie + R"(, {"op": "undo"}, {"op": "redo"}])").out,
+            "P:::1,0\nP:::2,9\n");
+
+  const std::string out = dir.file("times.csv");
+  const Result refused = batch(
+      {"--apply", dir.write("edits.json", "[" + pattern + R"(, {"op": "undo"}, {"op": "undo"}])"),
+       "--times", out});
+  EXPECT_EQ(refused.status, 2);
+  // The pattern undone leaves no timed hole, and the refresh says so.
+  EXPECT_EQ(refused.err,
+            "No valid contour data points found.\n"
+            "pelta2d-cli: edit 3 (undo): there is nothing to undo\n");
+  EXPECT_FALSE(std::filesystem::exists(out));
+  const Result noRedo = run(R"([{"op": "redo"}])");
+  EXPECT_EQ(noRedo.status, 2);
+  EXPECT_EQ(noRedo.err, "pelta2d-cli: edit 1 (redo): there is nothing to redo\n");
+}
+
+}  // namespace
+}  // namespace pelta

@@ -352,3 +352,68 @@ TEST(HasLineWithFieldCount, LooksAtEveryLine) {
 
 }  // namespace
 }  // namespace pelta
+
+namespace pelta {
+namespace {
+
+// The read-back a deletion makes without writing and parsing the text must give, record
+// for record, what the real round trip through the stored text gives.
+TEST(StoredHoleReadBack, IsTheRoundTripThroughTheStoredText) {
+  std::mt19937 rng(7);
+  const auto pick = [&rng](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(rng);
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double numbers[] = {0,          -0.0, 1.5,
+                            -12.25,     1e-7, 1e21,
+                            123456.789, nan,  std::numeric_limits<double>::infinity(),
+                            0.1 + 0.2};
+  const std::string texts[] = {"A",
+                               "",
+                               "North, upper",
+                               "line\nbreak",
+                               "back\\slash",
+                               "\xEF\xBB\xBF"
+                               "B",
+                               "cr\r",
+                               "Ünïcode",
+                               "  spaced  "};
+  HoleList holes;
+  for (int i = 0; i < 2000; ++i) {
+    BlastHole h;
+    h.entityName = texts[pick(std::size(texts))];
+    h.holeID = pick(3) == 0 ? texts[pick(std::size(texts))] : std::to_string(i);
+    h.entityType = pick(10) == 0 ? "dummy" : "hole";
+    for (double* value : {&h.startXLocation, &h.startYLocation, &h.startZLocation, &h.endXLocation,
+                          &h.endYLocation, &h.endZLocation, &h.holeDiameter, &h.measuredLength,
+                          &h.measuredMass, &h.holeLengthCalculated, &h.holeAngle, &h.holeBearing}) {
+      // Mostly plain numbers, so that most records take the quick way.
+      *value = pick(4) == 0 ? numbers[pick(std::size(numbers))]
+                            : static_cast<double>(pick(2000)) / 8 - 100;
+    }
+    if (pick(2) == 0) deriveHoleGeometry(h);
+    h.holeType = texts[pick(std::size(texts))];
+    h.fromHoleID = combinedHoleID(h);
+    h.timingDelayMilliseconds = static_cast<std::int64_t>(pick(100)) - 5;
+    h.measuredComment = texts[pick(std::size(texts))];
+    h.holeTime = pick(2) == 0 ? std::optional<std::int64_t>(7) : std::nullopt;
+    holes.push_back(h);
+  }
+  for (const BlastHole& hole : holes) {
+    HoleList one;
+    one.push_back(hole);
+    HoleList read;
+    readHoleListStoreText(holeListStoreText(one), read);
+    const std::optional<BlastHole> quick = storedHoleReadBack(hole);
+    ASSERT_EQ(quick.has_value(), !read.empty()) << holeListStoreText(one);
+    if (read.empty()) continue;
+    ASSERT_EQ(read.size(), 1U);
+    EXPECT_TRUE(sameRecord(*quick, read[0])) << holeListStoreText(one);
+    BlastHole timed = read[0];
+    timed.holeTime = hole.holeTime;
+    EXPECT_EQ(readsBackUnchanged(hole), sameRecord(timed, hole)) << holeListStoreText(one);
+  }
+}
+
+}  // namespace
+}  // namespace pelta

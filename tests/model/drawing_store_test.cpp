@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,121 @@ TEST(DrawingKinds, TagsAreMatchedExactly) {
   EXPECT_FALSE(drawingKindOf("Point"));
   EXPECT_FALSE(drawingKindOf("hole"));
   EXPECT_FALSE(drawingKindOf(" line"));
+}
+
+}  // namespace
+}  // namespace pelta
+
+namespace pelta {
+namespace {
+
+// Every entity of every store with its vertices, in store order.
+std::string drawingsText(const DrawingStores& stores) {
+  std::string text;
+  for (const DrawingKind kind : kDrawingWriteOrder) {
+    for (const DrawingEntity& entity : stores.map(kind)) {
+      text += entityTypeOf(kind);
+      text += ' ';
+      text += entity.entityName;
+      text += ':';
+      for (const DrawingVertex& v : entity.data) {
+        text += ' ';
+        text += v.pointID.view();
+        text += '@';
+        text += std::to_string(v.pointXLocation);
+        text += '/';
+        text += v.entityName.view();
+      }
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+DrawingVertex vertexAt(double x, std::string pointID) {
+  DrawingVertex v;
+  v.pointXLocation = x;
+  v.pointID = std::move(pointID);
+  return v;
+}
+
+// Each change undone by its inverse, and redone by the inverse of that: the stores, and
+// every reference to a vertex, are as they were.
+TEST(DrawingChanges, EachIsUndoneByItsInverseAndRedoneByTheInverseOfThat) {
+  DrawingStores stores;
+  for (const char* name : {"A", "B", "C"}) {
+    for (int i = 0; i < 3; ++i) stores.appendVertex(DrawingKind::Line, name, vertexAt(i, "v"));
+  }
+  const DrawingVertexRef middleOfB = stores.refAt(DrawingKind::Line, 1, 1);
+  const auto change = [](DrawingChange::Kind kind, std::vector<std::size_t> positions,
+                         std::size_t entity = 0) {
+    DrawingChange c;
+    c.store = DrawingKind::Line;
+    c.kind = kind;
+    c.positions = std::move(positions);
+    c.entity = entity;
+    return c;
+  };
+  using Kind = DrawingChange::Kind;
+  DrawingChange insertEntity = change(Kind::InsertEntities, {1});
+  insertEntity.entities.push_back({"New", "ignored", {vertexAt(9, "n1"), vertexAt(8, "n2")}});
+  DrawingChange insertVertices = change(Kind::InsertVertices, {3, 4}, 2);
+  insertVertices.vertices = {vertexAt(5, "x"), vertexAt(6, "y")};
+  const DrawingChange changes[] = {
+      change(Kind::RemoveEntities, {0, 2}),
+      change(Kind::RemoveVertices, {0, 1}, 1),
+      insertEntity,
+      insertVertices,
+  };
+  for (const DrawingChange& c : changes) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    DrawingStores s = stores;
+    const std::string before = drawingsText(s);
+    DrawingChange inverse = s.apply(c);
+    const std::string after = drawingsText(s);
+    EXPECT_NE(after, before);
+    DrawingChange redo = s.apply(std::move(inverse));
+    EXPECT_EQ(drawingsText(s), before);
+    ASSERT_NE(s.find(middleOfB), nullptr);  // the same vertex, back with its identity
+    EXPECT_EQ(s.find(middleOfB)->pointXLocation, 1);
+    s.apply(std::move(redo));
+    EXPECT_EQ(drawingsText(s), after);
+  }
+  // New vertices take new identities at the end of their entity only: an identity is
+  // never given to a vertex out of order.
+  DrawingStores s = stores;
+  DrawingChange inside = change(Kind::InsertVertices, {1}, 2);
+  inside.vertices = {vertexAt(5, "x")};
+  EXPECT_THROW(s.apply(inside), std::invalid_argument);
+  DrawingChange atTheEnd = change(Kind::InsertVertices, {3}, 0);
+  atTheEnd.vertices = {vertexAt(7, "z")};
+  EXPECT_NO_THROW(s.apply(atTheEnd));
+}
+
+TEST(DrawingChanges, RefuseWhatDoesNotFitAndChangeNothing) {
+  DrawingStores stores;
+  stores.appendVertex(DrawingKind::Poly, "Pit", vertexAt(0, "1"));
+  const std::string before = drawingsText(stores);
+  const std::uint64_t revision = stores.revision();
+  DrawingChange taken;
+  taken.store = DrawingKind::Poly;
+  taken.kind = DrawingChange::Kind::InsertEntities;
+  taken.positions = {0};
+  taken.entities.push_back({"Pit", "poly", {}});
+  DrawingChange past;
+  past.store = DrawingKind::Poly;
+  past.kind = DrawingChange::Kind::RemoveVertices;
+  past.positions = {1};
+  DrawingChange unordered = past;
+  unordered.positions = {0, 0};
+  DrawingChange noEntity = past;
+  noEntity.entity = 3;
+  noEntity.positions = {0};
+  for (const DrawingChange& bad : {taken, past, unordered, noEntity}) {
+    EXPECT_THROW(stores.apply(bad), std::invalid_argument);
+  }
+  EXPECT_EQ(drawingsText(stores), before);
+  EXPECT_EQ(stores.revision(), revision);
 }
 
 }  // namespace

@@ -683,6 +683,52 @@ TEST(MainWindow, EditsAHoleWithTheTypeDialogAndTheEastingSlider) {
   EXPECT_EQ(state.points[1].holeTime, 25);  // refreshed with the move
 }
 
+TEST(MainWindow, UndoAndRedoNameTheirStepAndGreyOutWhenThereIsNone) {
+  Window w;
+  auto* undo = w.find<QPushButton>("undoButton");
+  auto* redo = w.find<QPushButton>("redoButton");
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(undo->toolTip(), "Nothing to undo");
+  EXPECT_FALSE(redo->isEnabled());
+  openTwoHolesAndSections(w, {"editHolesSection"});
+  const AppState& state = w.controller().state();
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->toolTip(), "Undo: load shot.csv");
+
+  // A drag of the knob, press to release, is one step however many moves it makes.
+  w.find<ToggleSwitch>("editEastingButton")->click();
+  clickPlanAt(w, 104, 200);
+  auto* slider = w.find<QSlider>("holeEastingSlider");
+  slider->setSliderDown(true);
+  for (const int value : {205, 215, 225}) slider->setValue(value);
+  slider->setSliderDown(false);
+  EXPECT_EQ(state.points[1].startXLocation, 106.5);
+  EXPECT_EQ(undo->toolTip(), "Undo: slide the easting of N:::2");
+
+  w.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+  QWidget* view = w.window->planView();
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(state.points[1].startXLocation, 104);
+  EXPECT_EQ(state.points[1].holeTime, 25);
+  EXPECT_TRUE(redo->isEnabled());
+  EXPECT_EQ(redo->toolTip(), "Redo: slide the easting of N:::2");
+  EXPECT_EQ(undo->toolTip(), "Undo: load shot.csv");
+  QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(state.points[1].startXLocation, 106.5);
+  undo->click();
+  QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(state.points[1].startXLocation, 106.5);
+
+  // Undoing the load leaves an empty plan and nothing more to undo.
+  undo->click();
+  undo->click();
+  EXPECT_TRUE(state.points.empty());
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(redo->toolTip(), "Redo: load shot.csv");
+}
+
 TEST(MainWindow, EditsALengthByDialogThenSlidesAMultipleSelection) {
   Window w;
   openTwoHolesAndSections(w, {"editHolesSection"});
