@@ -179,9 +179,21 @@ void shiftSelectedCollars(HoleStore& points, std::span<const std::size_t> positi
 void setSelectedProperty(HoleStore& points, std::span<const std::size_t> positions,
                          HoleSlider slider, double value) {
   const HoleProperty property = holeSliderProperty(slider);
+  // Each hole's edit goes to the first hole with its key, as calculateEndXYZ's does;
+  // setting a property twice to one value gives what setting it once gives, so the
+  // holes are edited in one change of the list.
+  std::vector<std::size_t> targets;
+  targets.reserve(positions.size());
+  const HoleKeyIndex& keys = points.keyIndex();
   for (const std::size_t position : positions) {
-    calculateEndXYZ(points, points[position], value, property);
+    const BlastHole& hole = points[position];
+    if (const std::optional<std::size_t> first = keys.find(hole.entityName, hole.holeID)) {
+      targets.push_back(*first);
+    }
   }
+  points.modify(std::move(targets), [&](BlastHole& hole) {
+    storeHoleProperty(hole, value, property, toeForProperty(hole, value, property));
+  });
 }
 
 }  // namespace pelta

@@ -1,6 +1,7 @@
 #include "model/design.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace pelta {
@@ -36,11 +37,15 @@ void ChangeJournal::recordHoleChange(HoleChange inverse) {
     add(std::move(inverse), size);
     return;
   }
-  if (std::all_of(inverse.positions.begin(), inverse.positions.end(),
-                  [this](std::size_t at) { return covered_.contains(at); })) {
+  if (std::includes(covered_.begin(), covered_.end(), inverse.positions.begin(),
+                    inverse.positions.end())) {
     return;
   }
-  covered_.insert(inverse.positions.begin(), inverse.positions.end());
+  std::vector<std::size_t> covered;
+  covered.reserve(covered_.size() + inverse.positions.size());
+  std::set_union(covered_.begin(), covered_.end(), inverse.positions.begin(),
+                 inverse.positions.end(), std::back_inserter(covered));
+  covered_ = std::move(covered);
   const std::size_t size = inverse.bytes();
   add(std::move(inverse), size);
 }

@@ -5,7 +5,6 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -58,8 +57,8 @@ class ChangeJournal final : public HoleChangeRecorder,
   std::vector<DesignChange> changes_;
   std::size_t bytes_ = 0;
   // The positions whose records a replacement kept here puts back, while no hole was
-  // added, removed or reordered since.
-  std::unordered_set<std::size_t> covered_;
+  // added, removed or reordered since; ascending.
+  std::vector<std::size_t> covered_;
 };
 
 // Sends every change of the design's stores to `journal` for as long as it lives.
