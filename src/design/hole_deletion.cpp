@@ -13,57 +13,56 @@ namespace {
 constexpr std::int64_t kLowestStart = -1000;
 constexpr std::int64_t kHighestStart = 9999;
 
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const {
-    return std::hash<std::string_view>{}(text);
-  }
-};
-
 }  // namespace
 
 void renumberHolesFunction(HoleStore& points, std::int64_t start, std::string_view entityName) {
-  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> renamed;
+  // The blast's holes take start, start + 1, ... in list order. A tie names the number
+  // of the last hole that had its ID. The keys view the list, unchanged until the end.
+  std::unordered_map<std::string_view, std::int64_t> renamed;
   std::vector<std::size_t> positions;
-  HoleList edited;
-  std::int64_t next = start;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const BlastHole& hole = points[i];
     if (hole.entityName != entityName) continue;
-    std::string id;
-    appendIntegerText(id, next++);
-    renamed.insert_or_assign(hole.holeID.str(), id);
+    renamed.insert_or_assign(hole.holeID.view(),
+                             start + static_cast<std::int64_t>(positions.size()));
     positions.push_back(i);
-    edited.push_back(hole);
-    edited.back().holeID = id;
   }
   if (positions.empty()) return;
 
-  // Ties from renumbered holes, in every blast, follow them. The renumbered holes
-  // themselves are already in `edited`, in list order with the others.
+  // The renumbered holes, and the holes of every blast tied from one of them, in list
+  // order.
   std::vector<std::size_t> allPositions;
   HoleList allEdited;
+  allPositions.reserve(positions.size());
+  allEdited.reserve(positions.size());
+  std::string source;
   std::size_t k = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
+    const BlastHole& hole = points[i];
     const bool renumbered = k < positions.size() && positions[k] == i;
-    const BlastHole& hole = renumbered ? edited[k] : points[i];
-    std::optional<std::string> source;
+    bool retied = false;
     if (!hole.fromHoleID.empty()) {
-      const SplitHoleKey key = splitCombinedHoleID(hole.fromHoleID);
+      const SplitHoleKey key = splitCombinedHoleID(hole.fromHoleID.view());
       if (key.entityName == entityName) {
         if (const auto it = renamed.find(key.holeID); it != renamed.end()) {
-          source = combinedHoleID(entityName, it->second);
+          source.assign(entityName);
+          source += kKeySeparator;
+          appendIntegerText(source, it->second);
+          retied = true;
         }
       }
     }
-    if (renumbered || (source && *source != hole.fromHoleID.view())) {
+    const bool sourceMoves = retied && source != hole.fromHoleID.view();
+    if (renumbered || sourceMoves) {
       allPositions.push_back(i);
+      allEdited.push_back(hole);
+      BlastHole& edited = allEdited.back();
       if (renumbered) {
-        allEdited.push_back(std::move(edited[k]));
-      } else {
-        allEdited.push_back(hole);
+        std::string id;
+        appendIntegerText(id, start + static_cast<std::int64_t>(k));
+        edited.holeID = id;
       }
-      if (source) allEdited.back().fromHoleID = *source;
+      if (retied) edited.fromHoleID = source;
     }
     if (renumbered) ++k;
   }

@@ -24,17 +24,13 @@ std::size_t changeSize(const DesignChange& change) {
 
 }  // namespace
 
-void ChangeJournal::add(DesignChange change, std::size_t bytes) {
-  bytes_ += bytes;
-  changes_.push_back(std::move(change));
-}
+void ChangeJournal::add(DesignChange change) { changes_.push_back(std::move(change)); }
 
 void ChangeJournal::recordHoleChange(HoleChange inverse) {
   if (inverse.changesNothing()) return;
   if (inverse.kind != HoleChange::Kind::Replace) {
     covered_.clear();
-    const std::size_t size = inverse.bytes();
-    add(std::move(inverse), size);
+    add(std::move(inverse));
     return;
   }
   if (std::includes(covered_.begin(), covered_.end(), inverse.positions.begin(),
@@ -46,8 +42,7 @@ void ChangeJournal::recordHoleChange(HoleChange inverse) {
   std::set_union(covered_.begin(), covered_.end(), inverse.positions.begin(),
                  inverse.positions.end(), std::back_inserter(covered));
   covered_ = std::move(covered);
-  const std::size_t size = inverse.bytes();
-  add(std::move(inverse), size);
+  add(std::move(inverse));
 }
 
 void ChangeJournal::recordDrawingChange(DrawingChange inverse) {
@@ -69,25 +64,21 @@ void ChangeJournal::recordDrawingChange(DrawingChange inverse) {
           (inverse.kind == Kind::RemoveEntities || inverse.entity == last->entity) &&
           inverse.positions.front() == last->positions.back() + 1) {
         last->positions.push_back(inverse.positions.front());
-        bytes_ += sizeof(std::size_t);
         return;
       }
     }
   }
-  const std::size_t size = inverse.bytes();
-  add(std::move(inverse), size);
+  add(std::move(inverse));
 }
 
 void ChangeJournal::recordMonitorChange(MonitorChange inverse) {
   if (inverse.changesNothing()) return;
-  const std::size_t size = inverse.bytes();
-  add(std::move(inverse), size);
+  add(std::move(inverse));
 }
 
 std::vector<DesignChange> ChangeJournal::take() {
   std::vector<DesignChange> taken = std::move(changes_);
   changes_.clear();
-  bytes_ = 0;
   covered_.clear();
   return taken;
 }

@@ -45,17 +45,15 @@ class ChangeJournal final : public HoleChangeRecorder,
   void recordMonitorChange(MonitorChange inverse) override;
 
   bool empty() const { return changes_.empty(); }
-  std::size_t bytes() const { return bytes_; }
   const std::vector<DesignChange>& changes() const { return changes_; }
   std::vector<DesignChange> take();
   // Records changes another journal took, in their order, as if made here.
   void append(std::vector<DesignChange> changes);
 
  private:
-  void add(DesignChange change, std::size_t bytes);
+  void add(DesignChange change);
 
   std::vector<DesignChange> changes_;
-  std::size_t bytes_ = 0;
   // The positions whose records a replacement kept here puts back, while no hole was
   // added, removed or reordered since; ascending.
   std::vector<std::size_t> covered_;
