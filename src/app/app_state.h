@@ -27,7 +27,7 @@ namespace pelta {
 
 inline constexpr std::string_view kInitialBlastName = "BlastName0";
 
-// The 28 mode switches and the multiple-selection switch, by their control ids.
+// The mode switches and the multiple-selection switch, by their control ids.
 enum class ModeSwitch {
   measuredLengthSwitch,
   measuredMassSwitch,
@@ -58,8 +58,9 @@ enum class ModeSwitch {
   editNorthingButton,
   editElevationButton,
   selectionModeButton,
+  monitorSwitch,  // "Monitor" in the "Timing Check" section
 };
-inline constexpr std::size_t kModeSwitchCount = 29;
+inline constexpr std::size_t kModeSwitchCount = 30;
 
 // The flags that say which tools are active.
 struct ModeFlags {
@@ -88,6 +89,7 @@ struct ModeFlags {
   bool isEastingEditing = false;
   bool isNorthingEditing = false;
   bool isElevationEditing = false;
+  bool isPlacingMonitor = false;  // a click places or removes a monitoring point
   bool selectionMode = false;
   bool isDragging = false;  // a mouse pan in progress
   bool isPlaying = false;

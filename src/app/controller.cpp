@@ -11,6 +11,7 @@
 #include "app/hole_design_tools.h"
 #include "app/hole_edit_tools.h"
 #include "app/iredes_export.h"
+#include "app/monitor_tools.h"
 #include "app/plan_scene.h"
 #include "app/sheet_dialog.h"
 #include "app/time_refresh.h"
@@ -540,6 +541,11 @@ void Controller::pressButton(ButtonControl id) {
     case ButtonControl::printButton:
       printSheetPopup(*this);
       break;
+    case ButtonControl::placeMonitorButton: {
+      ToolContext tool = toolContext();
+      monitorPopup(tool, std::nullopt);
+      break;
+    }
   }
 }
 

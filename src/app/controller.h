@@ -84,6 +84,8 @@ enum class ButtonControl {
   deleteAllButton,
   // "Print..." in the top bar: the sheet dialog.
   printButton,
+  // "Place at X, Y..." in the "Timing Check" section: a monitoring point by typed X and Y.
+  placeMonitorButton,
 };
 
 // True when a position (plan-view pixels) lies on the plan view, edges included.

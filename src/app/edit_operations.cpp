@@ -7,6 +7,7 @@
 #include "app/hole_design_tools.h"
 #include "app/hole_edit_tools.h"
 #include "app/measurement_tools.h"
+#include "app/monitor_tools.h"
 #include "app/tie_tools.h"
 #include "model/number_text.h"
 
@@ -124,6 +125,9 @@ std::span<const EditOperation> editOperations() {
       // Ties.
       {"tie", &tieEdit},
       {"tieLine", &tieLineEdit},
+      // Monitoring points.
+      {"addMonitor", &addMonitorEdit},
+      {"removeMonitor", &removeMonitorEdit},
       // The history.
       {"undo", &undoEdit},
       {"redo", &redoEdit},

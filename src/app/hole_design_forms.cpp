@@ -217,7 +217,9 @@ DialogSettings addPatternSettings(const AddPatternEntries& entries) {
   return settingsOf<AddPatternEntries>(kAddPatternEntries, entries, std::move(settings));
 }
 
-PlanPoint patternStartFromClick(const PlanPoint& click) {
+PlanPoint patternStartFromClick(const PlanPoint& click) { return clickToMillimetre(click); }
+
+PlanPoint clickToMillimetre(const PlanPoint& click) {
   // To the millimetre, halves away from zero as the fixed decimals round.
   return {readLeadingDecimal(fixedDecimals(click.x, 3)),
           readLeadingDecimal(fixedDecimals(click.y, 3))};

@@ -41,7 +41,10 @@ AddPatternEntries addPatternEntriesFromAnswer(const FormAnswer& answer);
 // offset's text included.
 DialogSettings addPatternSettings(const AddPatternEntries& entries);
 
-// A click's position as the pattern dialog offers it: rounded to millimetres.
+// A click's position as the dialogs that open at a click offer it: rounded to
+// millimetres.
+PlanPoint clickToMillimetre(const PlanPoint& click);
+// The pattern dialog's start point for a click.
 PlanPoint patternStartFromClick(const PlanPoint& click);
 
 }  // namespace pelta

@@ -7,6 +7,7 @@
 #include "app/hole_design_tools.h"
 #include "app/hole_edit_tools.h"
 #include "app/measurement_tools.h"
+#include "app/monitor_tools.h"
 #include "app/tie_tools.h"
 
 namespace pelta {
@@ -19,11 +20,13 @@ using D = DisplayOption;
 using P = PickKind;
 using C = SelectionCaption;
 
-constexpr std::array kSliderModeOffDiameter{addConnectorButton, addHoleSwitch, deleteHoleSwitch,
-                                            editLengthPopupButton, editHoleTypePopupButton};
-constexpr std::array kSliderModeOff{addConnectorButton,    addMultiConnectorButton,
-                                    addHoleSwitch,         deleteHoleSwitch,
-                                    editLengthPopupButton, editHoleTypePopupButton};
+// A slider mode also ends the "Monitor" tool, whose clicks place points, not holes.
+constexpr std::array kSliderModeOffDiameter{addConnectorButton,      addHoleSwitch,
+                                            deleteHoleSwitch,        editLengthPopupButton,
+                                            editHoleTypePopupButton, monitorSwitch};
+constexpr std::array kSliderModeOff{
+    addConnectorButton,    addMultiConnectorButton, addHoleSwitch, deleteHoleSwitch,
+    editLengthPopupButton, editHoleTypePopupButton, monitorSwitch};
 
 constexpr unsigned kRecordOff = kSharedFlagOff | kClearPicks | kRedraw;
 constexpr unsigned kDrawOn = kEndDrawingEntity | kNoRedrawOnStart;
@@ -316,6 +319,18 @@ const std::array<ModeRow, kModeSwitchCount> kModeTable{{
      kRedraw,
      P::None,
      nullptr,
+     C::None,
+     {}},
+    {monitorSwitch,
+     "monitorSwitch",
+     "Monitor",
+     Exclusive,
+     &ModeFlags::isPlacingMonitor,
+     std::nullopt,
+     kNoEffect,
+     kRedraw,
+     P::Position,
+     handleMonitorClick,
      C::None,
      {}},
 }};

@@ -30,8 +30,8 @@
 #include "app/time_refresh.h"
 #include "cli/output_files.h"
 #include "cli/render_output.h"
-#include "cli/timing_check_json.h"
 #include "cli/sheet_output.h"
+#include "cli/timing_check_json.h"
 #include "exchange/ogr_exchange.h"
 #include "formats/drawing_file.h"
 #include "formats/file_kind.h"
@@ -126,6 +126,11 @@ constexpr const char* kUsage =
     "                   from \"from\" to \"to\"; \"delay\" is read as the Delay field reads it\n"
     "                   (its leading whole number); members left out take the panel's\n"
     "                   defaults\n"
+    "    {\"op\": \"addMonitor\", \"name\": \"House\", \"x\": 0, \"y\": 30, \"limit\": 5}\n"
+    "                   places a monitoring point as the \"Monitor\" tool's dialog does;\n"
+    "                   \"name\" defaults to the next free M1, M2, ..., \"limit\" (mm/s) to 10\n"
+    "    {\"op\": \"removeMonitor\", \"name\": \"House\"}\n"
+    "                   removes the monitoring point of that name\n"
     "  --help           this text\n";
 
 // A reason to stop, reported as one line.

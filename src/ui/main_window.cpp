@@ -695,6 +695,7 @@ void MainWindow::buildRightPanel() {
       ->setAttribute(Qt::WA_Hover);
   panel->addWidget(window);
   timingCheck_ = new TimingCheckSection(*controller_, owner);
+  timingCheck_->addMonitorTool(addModeSwitch(ModeSwitch::monitorSwitch, timingCheck_));
   panel->addWidget(timingCheck_);
 
   buildDrawingSections(panel, owner);

@@ -1,8 +1,10 @@
 #include "ui/timing_check_section.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/controller.h"
@@ -76,6 +78,22 @@ TimingCheckSection::TimingCheckSection(Controller& controller, QWidget* parent)
 
   connect(this, &Section::opened, this, [this] { controller_.showTimingCheckSection(true); });
   connect(this, &Section::closed, this, [this] { controller_.showTimingCheckSection(false); });
+}
+
+void TimingCheckSection::addMonitorTool(SwitchRow* monitor) {
+  monitor->setToolTip("Click the plan to place a monitoring point, or a point's mark to remove it");
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 2, 10, 2);
+  row->addWidget(monitor, 1);
+  auto* place = new QPushButton("Place at X, Y...", this);
+  place->setObjectName("placeMonitorButton");
+  place->setCursor(Qt::PointingHandCursor);
+  place->setToolTip("Place a monitoring point at a typed X and Y");
+  connect(place, &QPushButton::clicked, this,
+          [this] { controller_.pressButton(ButtonControl::placeMonitorButton); });
+  row->addWidget(place);
+  // Between the fields and the results.
+  body()->insertLayout(1, row);
 }
 
 void TimingCheckSection::showView(const TimingCheckView& view) {

@@ -39,6 +39,9 @@ class TimingCheckSection : public Section {
 
  public:
   TimingCheckSection(Controller& controller, QWidget* parent);
+  // The "Monitor" tool's switch, made by the window with its other mode switches, in a
+  // row with the button that places a point by typed X and Y, under the fields.
+  void addMonitorTool(SwitchRow* monitor);
   void showView(const TimingCheckView& view);
   QLineEdit* field(TimingCheckField id) const { return fields_[static_cast<std::size_t>(id)]; }
   // The lines as shown, in order.

@@ -1,9 +1,17 @@
 #include "app/modes.h"
-#include "support/design_access.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
+
+#include "app/drawing_tools.h"
+#include "app/hole_design_tools.h"
+#include "app/hole_edit_tools.h"
+#include "app/measurement_tools.h"
+#include "app/monitor_tools.h"
+#include "app/tie_tools.h"
+#include "support/design_access.h"
 
 namespace pelta {
 namespace {
@@ -36,6 +44,326 @@ TEST(ModeTable, HasEveryModeSwitchOnceWithItsCaption) {
   EXPECT_EQ(modeRow(editEastingButton).caption, "Edit(X)");
   EXPECT_EQ(modeRow(addMultiConnectorButton).caption, "Tie-in all in a line:");
   EXPECT_EQ(modeSwitchForControl("nope"), std::nullopt);
+}
+
+// The mode tables of the design, row by row, written out here on their own so that a
+// row of the program's table that takes a neighbour's value is caught.
+TEST(ModeTable, EveryRowIsAsTheModeTablesSay) {
+  using enum ModeKind;
+  using D = DisplayOption;
+  using P = PickKind;
+  // The slider modes' rows, and the monitor tool, which they end too.
+  const std::set<ModeSwitch> sliderOffDiameter{addConnectorButton,      addHoleSwitch,
+                                               deleteHoleSwitch,        editLengthPopupButton,
+                                               editHoleTypePopupButton, monitorSwitch};
+  const std::set<ModeSwitch> sliderOff{
+      addConnectorButton,    addMultiConnectorButton, addHoleSwitch, deleteHoleSwitch,
+      editLengthPopupButton, editHoleTypePopupButton, monitorSwitch};
+  constexpr unsigned record = kSharedFlagOff | kClearPicks | kRedraw;
+  constexpr unsigned draw = kEndDrawingEntity | kNoRedrawOnStart;
+  constexpr unsigned drawOff = kStartNewEntity | kRedraw;
+  constexpr unsigned pickOff = kClearPicks | kRedraw;
+  constexpr unsigned refreshOff = kClearPicks | kRefresh | kRedraw;
+  const struct {
+    ModeSwitch id;
+    const char* control;
+    const char* caption;
+    ModeKind kind;
+    bool ModeFlags::*flag;
+    std::optional<DisplayOption> turnsOn;
+    std::set<ModeSwitch> turnsOff;  // slider modes
+    unsigned on;
+    unsigned off;
+    ClickHandler onClick;
+    PickKind picks;
+  } rows[] = {
+      {measuredLengthSwitch,
+       "measuredLengthSwitch",
+       "Record Length with dialog",
+       Exclusive,
+       &ModeFlags::isMeasureRecording,
+       D::display13,
+       {},
+       kNoEffect,
+       record,
+       handleMeasuredLengthClick,
+       P::Hole},
+      {measuredMassSwitch,
+       "measuredMassSwitch",
+       "Record Mass with dialog",
+       Exclusive,
+       &ModeFlags::isMeasureRecording,
+       D::display14,
+       {},
+       kNoEffect,
+       record,
+       handleMeasuredMassClick,
+       P::Hole},
+      {measuredCommentSwitch,
+       "measuredCommentSwitch",
+       "Record Comment with dialog",
+       Exclusive,
+       &ModeFlags::isMeasureRecording,
+       D::display15,
+       {},
+       kNoEffect,
+       record,
+       handleMeasuredCommentClick,
+       P::Hole},
+      {addPointDraw,
+       "addPointDraw",
+       "Point Drawing:",
+       Exclusive,
+       &ModeFlags::isDrawingPoint,
+       std::nullopt,
+       {},
+       draw,
+       drawOff,
+       handlePDWPointClick,
+       P::Position},
+      {addLineDraw,
+       "addLineDraw",
+       "Line Drawing:",
+       Exclusive,
+       &ModeFlags::isDrawingLine,
+       std::nullopt,
+       {},
+       draw,
+       drawOff,
+       handlePDWLineClick,
+       P::Position},
+      {addPolyDraw,
+       "addPolyDraw",
+       "Polygon Drawing:",
+       Exclusive,
+       &ModeFlags::isDrawingPoly,
+       std::nullopt,
+       {},
+       draw,
+       drawOff,
+       handlePDWPolyClick,
+       P::Position},
+      {addCircleDraw,
+       "addCircleDraw",
+       "Circle Drawing:",
+       Exclusive,
+       &ModeFlags::isDrawingCircle,
+       std::nullopt,
+       {},
+       draw,
+       drawOff,
+       handlePDWCircleClick,
+       P::Position},
+      {addTextDraw,
+       "addTextDraw",
+       "Text Drawing:",
+       Exclusive,
+       &ModeFlags::isDrawingText,
+       std::nullopt,
+       {},
+       draw,
+       drawOff,
+       handlePDWTextClick,
+       P::Position},
+      {deletePointDraw,
+       "deletePointDraw",
+       "Point Delete:",
+       Exclusive,
+       &ModeFlags::isDeletingPoint,
+       std::nullopt,
+       {},
+       kNoRedrawOnStart,
+       kRedraw,
+       getClickedPoint,
+       P::DrawingVertex},
+      {deleteLineDraw,
+       "deleteLineDraw",
+       "Line Delete:",
+       Exclusive,
+       &ModeFlags::isDeletingLine,
+       std::nullopt,
+       {},
+       kNoRedrawOnStart,
+       kRedraw,
+       getClickedPoint,
+       P::DrawingVertex},
+      {deletePolyDraw,
+       "deletePolyDraw",
+       "Polygon Delete:",
+       Exclusive,
+       &ModeFlags::isDeletingPoly,
+       std::nullopt,
+       {},
+       kNoRedrawOnStart,
+       kRedraw,
+       getClickedPoint,
+       P::DrawingVertex},
+      {deleteCircleDraw,
+       "deleteCircleDraw",
+       "Circle Delete:",
+       Exclusive,
+       &ModeFlags::isDeletingCircle,
+       std::nullopt,
+       {},
+       kNoRedrawOnStart,
+       kRedraw,
+       getClickedPoint,
+       P::DrawingVertex},
+      {deleteTextDraw,
+       "deleteTextDraw",
+       "Text Delete:",
+       Exclusive,
+       &ModeFlags::isDeletingText,
+       std::nullopt,
+       {},
+       kNoRedrawOnStart,
+       kRedraw,
+       getClickedPoint,
+       P::DrawingVertex},
+      {addConnectorButton,
+       "addConnectorButton",
+       "Tie-in one by one:",
+       Exclusive,
+       &ModeFlags::isAddingConnector,
+       D::display5A,
+       {},
+       kNoEffect,
+       pickOff,
+       handleConnectorClick,
+       P::Hole},
+      {addMultiConnectorButton,
+       "addMultiConnectorButton",
+       "Tie-in all in a line:",
+       Exclusive,
+       &ModeFlags::isAddingMultiConnector,
+       D::display5A,
+       {},
+       kNoEffect,
+       pickOff,
+       handleConnectorClick,
+       P::Hole},
+      {deleteHoleSwitch,
+       "deleteHoleSwitch",
+       "Delete :",
+       Exclusive,
+       &ModeFlags::isDeletingHole,
+       D::display1,
+       {},
+       kRefresh | kKeepMultipleSelection,
+       refreshOff,
+       handleHoleDeletingClick,
+       P::Hole},
+      {addHoleSwitch,
+       "addHoleSwitch",
+       "Adding Hole:",
+       Exclusive,
+       &ModeFlags::isAddingHole,
+       D::display1,
+       {},
+       kRefreshEvenWhenEmpty,
+       refreshOff,
+       handleHoleAddingClick,
+       P::Position},
+      {addPatternSwitch,
+       "addPatternSwitch",
+       "Add Pattern:",
+       Exclusive,
+       &ModeFlags::isAddingPattern,
+       D::display1,
+       {},
+       kRefresh,
+       refreshOff,
+       handlePatternAddingClick,
+       P::Position},
+      {editHoleTypePopupButton,
+       "editHoleTypePopupButton",
+       "Edit Hole Type with dialog",
+       Exclusive,
+       &ModeFlags::isTypeEditing,
+       D::display12,
+       {},
+       kNoEffect,
+       pickOff,
+       handleHoleTypeEditClick,
+       P::Hole},
+      {editBlastNameButton,
+       "editBlastNameButton",
+       "Edit Blast Name",
+       Exclusive,
+       &ModeFlags::isBlastNameEditing,
+       std::nullopt,
+       {},
+       kNoEffect,
+       pickOff,
+       handleBlastNameClick,
+       P::Hole},
+      {editLengthPopupButton,
+       "editLengthPopupButton",
+       "Edit Length with dialog",
+       Exclusive,
+       &ModeFlags::isLengthEditing,
+       D::display2,
+       {},
+       kNoEffect,
+       pickOff,
+       handleHoleLengthEditClick,
+       P::Hole},
+      {editDiameterButton, "editDiameterButton", "Edit Diameter", Slider,
+       &ModeFlags::isDiameterEditing, D::display2A, sliderOffDiameter, kNoEffect, pickOff,
+       handleHoleDiameterEditClick, P::HoleOrToggle},
+      {editLengthButton, "editLengthButton", "Edit Length", Slider, &ModeFlags::isLengthEditing,
+       D::display2, sliderOff, kNoEffect, pickOff, handleHoleLengthEditClick, P::HoleOrToggle},
+      {editAngleButton, "editAngleButton", "Edit Angle", Slider, &ModeFlags::isAngleEditing,
+       D::display3, sliderOff, kNoEffect, pickOff, handleAngleEditClick, P::HoleOrToggle},
+      {editBearingButton, "editBearingButton", "Edit Bearing", Slider, &ModeFlags::isBearingEditing,
+       D::display5, sliderOff, kNoEffect, pickOff, handleBearingEditClick, P::HoleOrToggle},
+      {editEastingButton, "editEastingButton", "Edit(X)", Slider, &ModeFlags::isEastingEditing,
+       D::display9, sliderOff, kNoEffect, refreshOff, handleEastingEditClick, P::HoleOrToggle},
+      {editNorthingButton, "editNorthingButton", "Edit(Y)", Slider, &ModeFlags::isNorthingEditing,
+       D::display10, sliderOff, kNoEffect, refreshOff, handleNorthingEditClick, P::HoleOrToggle},
+      {editElevationButton, "editElevationButton", "Edit(Z)", Slider,
+       &ModeFlags::isElevationEditing, D::display11, sliderOff, kNoEffect, refreshOff,
+       handleElevationEditClick, P::HoleOrToggle},
+      {selectionModeButton,
+       "selectionModeButton",
+       "Multiple select with slider edits",
+       MultipleSelection,
+       &ModeFlags::selectionMode,
+       std::nullopt,
+       {},
+       kNoEffect,
+       kRedraw,
+       nullptr,
+       P::None},
+      {monitorSwitch,
+       "monitorSwitch",
+       "Monitor",
+       Exclusive,
+       &ModeFlags::isPlacingMonitor,
+       std::nullopt,
+       {},
+       kNoEffect,
+       kRedraw,
+       handleMonitorClick,
+       P::Position},
+  };
+  ASSERT_EQ(std::size(rows), modeTable().size());
+  for (const auto& want : rows) {
+    const ModeRow& row = modeRow(want.id);
+    SCOPED_TRACE(want.control);
+    EXPECT_EQ(row.id, want.id);
+    EXPECT_EQ(row.control, want.control);
+    EXPECT_EQ(row.caption, want.caption);
+    EXPECT_EQ(row.kind, want.kind);
+    EXPECT_TRUE(row.flag == want.flag);
+    EXPECT_EQ(row.turnsOn, want.turnsOn);
+    EXPECT_EQ(std::set<ModeSwitch>(row.turnsOff.begin(), row.turnsOff.end()), want.turnsOff);
+    EXPECT_EQ(row.turnsOff.size(), want.turnsOff.size());  // none twice
+    EXPECT_EQ(row.onEffects, want.on);
+    EXPECT_EQ(row.offEffects, want.off);
+    EXPECT_TRUE(row.onClick == want.onClick);
+    EXPECT_EQ(row.picks, want.picks);
+  }
 }
 
 TEST(ModeRules, DecideWhichSwitchesStayOn) {
@@ -74,6 +402,12 @@ TEST(ModeRules, DecideWhichSwitchesStayOn) {
       {"a drawing tool ends the editing tools",
        {{editAngleButton, true}, {addLineDraw, true}},
        {addLineDraw}},
+      {"the monitor tool ends every other mode",
+       {{selectionModeButton, true}, {editAngleButton, true}, {monitorSwitch, true}},
+       {monitorSwitch}},
+      {"a slider mode ends the monitor tool",
+       {{monitorSwitch, true}, {editDiameterButton, true}},
+       {editDiameterButton}},
   };
   for (const auto& c : cases) {
     AppState state;

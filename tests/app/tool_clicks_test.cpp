@@ -163,6 +163,7 @@ TEST(ToolClicks, EachModePicksAndCaptionsAsItsRowSays) {
       {editEastingButton, editing, true, false},
       {editNorthingButton, editing, true, false},
       {editElevationButton, editing, true, false},
+      {monitorSwitch, "", false, false},  // its dialog, cancelled, holds the position
   };
   ASSERT_EQ(std::size(cases), kModeSwitchCount - 1);  // every mode but multiple selection
   for (const auto& c : cases) {

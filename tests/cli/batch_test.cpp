@@ -121,7 +121,7 @@ TEST(Batch, TiesByEditsAsTheToolsDo) {
        "pelta2d-cli: edit 1 (untie): unknown operation (one of addHole, addPattern, "
        "deleteHole, deletePattern, deleteAll, editBlastName, editLength, editType, slide, "
        "measure, drawPoint, drawLine, drawPolygon, drawCircle, drawText, removePoint, "
-       "removeObject, removeAll, tie, tieLine, undo, redo)\n"},
+       "removeObject, removeAll, tie, tieLine, addMonitor, removeMonitor, undo, redo)\n"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.edits);

@@ -104,6 +104,30 @@ TEST(TimingCheckBatch, WithoutChargeOrHolesThereIsNothingToPredict) {
   EXPECT_EQ(json["monitors"][0]["over"], false);
 }
 
+// The edit list's points join those of --monitor, which are placed before the edits.
+TEST(TimingCheckBatch, TheEditListPlacesAndRemovesMonitoringPoints) {
+  TempDir dir;
+  const std::string holes = dir.write("shot.csv", kShot);
+  const std::string edits = dir.write("points.json", R"([
+      {"op": "addMonitor", "x": 0, "y": 40, "limit": 2},
+      {"op": "addMonitor", "name": "Shed", "x": 6, "y": 0},
+      {"op": "removeMonitor", "name": "House"}])");
+  const Result r = batch({"--timing-check", "-", "--monitor", "House,0,30", "--site-k", "1",
+                          "--site-b", "2", "--apply", edits, holes});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json monitors = Json::parse(r.out)["monitors"];
+  ASSERT_EQ(monitors.size(), 2U);
+  EXPECT_EQ(monitors[0]["name"], "M1");
+  EXPECT_EQ(monitors[0]["limit"], 2);
+  // PPV = Q / D^2: 50 kg in [0, 8), hole 1 the nearest at 40 m.
+  EXPECT_DOUBLE_EQ(monitors[0]["ppv"].get<double>(), 50.0 / 1600);
+  // On hole 3's collar: the 1 m floor.
+  EXPECT_EQ(monitors[1]["name"], "Shed");
+  EXPECT_EQ(monitors[1]["limit"], 10);
+  EXPECT_DOUBLE_EQ(monitors[1]["ppv"].get<double>(), 50.0);
+  EXPECT_EQ(monitors[1]["over"], true);
+}
+
 TEST(TimingCheckBatch, RefusesBadValuesAndWritesNothing) {
   TempDir dir;
   const std::string holes = dir.write("shot.csv", kShot);

@@ -37,6 +37,17 @@ TEST(Renumbering, FollowsListOrderAndTheTiesFollowTheHoles) {
             (std::vector<std::string>{"A:::1", "A:::2", "A:::1", "A:::2", "C:::1"}));
 }
 
+TEST(Renumbering, ATieFromAnotherBlastsHoleOfTheSameIDKeepsItsSource) {
+  // A's 9 becomes 1; B's hole 10 is tied from B's own 9, which is not renumbered.
+  HoleStore points({hole("A", "5").startHole(0), hole("A", "9").tiedFrom("A:::5", 25),
+                    hole("B", "9").startHole(0), hole("B", "10").tiedFrom("B:::9", 17)});
+  ASSERT_TRUE(deleteHole(points, points.handleAt(0), 1));
+  EXPECT_EQ(keys(points), (std::vector<std::string>{"A:::1", "B:::9", "B:::10"}));
+  EXPECT_EQ(sources(points), (std::vector<std::string>{"A:::5", "B:::9", "B:::9"}));
+  points.writeHoleTimes([](HoleList& list) { calculateTimes(list, nullptr); });
+  EXPECT_EQ(points[2].holeTime, 17);
+}
+
 TEST(Renumbering, NumbersInListOrderNotByID) {
   HoleStore points(
       {hole("A", "3"), hole("A", "1"), hole("B", "1"), hole("A", "2"), hole("A", "4")});

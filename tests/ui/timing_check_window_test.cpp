@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <qcustomplot.h>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "support/test_window.h"
 #include "ui/side_panel.h"
 #include "ui/time_chart_widget.h"
 #include "ui/timing_check_section.h"
+#include "ui/widgets.h"
 
 namespace pelta {
 namespace {
@@ -32,6 +37,35 @@ constexpr const char* kShot =
     "N,hole,3,140,200,50,140,200,40,115,P,N:::2,2,red\n"
     "N,hole,4,160,200,50,160,200,40,115,P,N:::3,26,red\n";
 
+// Answers the modal dialogs to come, one step each, in turn: a step gets the dialog,
+// checks it and closes it.
+void answerDialogs(std::vector<std::function<void(QWidget*)>> steps) {
+  if (steps.empty()) return;
+  QTimer::singleShot(100, [steps]() mutable {
+    const std::function<void(QWidget*)> step = steps.front();
+    steps.erase(steps.begin());
+    answerDialogs(std::move(steps));
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    step(dialog);
+  });
+}
+
+// A step that types into the named dialog's fields and presses its button.
+std::function<void(QWidget*)> typeInto(const char* name,
+                                       std::vector<std::pair<const char*, QString>> typed,
+                                       const char* button = "confirmButton") {
+  return [=](QWidget* dialog) {
+    EXPECT_EQ(dialog->objectName().toStdString(), name);
+    for (const auto& [id, text] : typed) {
+      auto* field = dialog->findChild<QLineEdit*>(id);
+      ASSERT_NE(field, nullptr) << id;
+      field->setText(text);
+    }
+    dialog->findChild<QPushButton*>(button)->click();
+  };
+}
+
 struct CheckedWindow : testing::TestWindow {
   CheckedWindow() {
     testing::TempDir dir;
@@ -41,6 +75,12 @@ struct CheckedWindow : testing::TestWindow {
     waitFor([&] { return right->panelWidth() == 305; });
   }
   TimingCheckSection* section() { return window->timingCheckSection(); }
+  void clickPlan(double x, double y) {
+    const SurfacePoint at = worldToSurface(controller().state().view, x, y);
+    QTest::mouseClick(
+        window->planView(), Qt::LeftButton, {},
+        QPoint(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))));
+  }
   QStringList lines() {
     QStringList texts;
     for (const CheckLine* line : section()->lines()) texts.push_back(line->text());
@@ -96,6 +136,59 @@ TEST(TimingCheckWindow, TheChartDrawsBarsOverTheHoleLimitOrangeUnderItsLine) {
   QTest::keyClicks(limit, "7");
   EXPECT_EQ(chart->overLimitBars()->dataCount(), 0);
   EXPECT_GE(chart->plot()->yAxis->range().upper, 7);
+}
+
+TEST(TimingCheckWindow, TheMonitorToolPlacesAndRemovesPointsAsStepsThatUndo) {
+  CheckedWindow w;
+  const AppState& state = w.controller().state();
+  w.section()->header()->click();
+  const auto names = [&] {
+    std::vector<std::string> list;
+    for (const MonitorPoint& point : state.monitors) list.push_back(point.name);
+    return list;
+  };
+
+  // A click on the plan opens the dialog there; a refused limit brings it back as typed.
+  QTest::mouseClick(w.find<ToggleSwitch>("monitorSwitch"), Qt::LeftButton);
+  EXPECT_TRUE(state.modes.isPlacingMonitor);
+  QString reopenedLimit;
+  answerDialogs({typeInto("monitorPopup", {{"name", "House"}, {"ppvLimit", "-5"}}),
+                 [](QWidget* error) {
+                   EXPECT_EQ(error->windowTitle(), "Monitoring Point");
+                   error->findChild<QPushButton*>("confirmButton")->click();
+                 },
+                 [&](QWidget* dialog) {
+                   reopenedLimit = dialog->findChild<QLineEdit*>("ppvLimit")->text();
+                   typeInto("monitorPopup", {{"ppvLimit", "5"}})(dialog);
+                 }});
+  w.clickPlan(130, 230);
+  EXPECT_EQ(reopenedLimit, "-5");
+  ASSERT_EQ(names(), std::vector<std::string>{"House"});
+  EXPECT_NEAR(state.monitors[0].x, 130, 0.5);
+  EXPECT_NEAR(state.monitors[0].y, 230, 0.5);
+  EXPECT_EQ(state.monitors[0].ppvLimit, 5);
+  EXPECT_TRUE(w.find<ToggleSwitch>("monitorSwitch")->isChecked());
+  // The section follows: the holes carry no charge yet.
+  EXPECT_EQ(w.lines().back(), "House: no charge fires (limit 5)");
+
+  // The button places one at typed coordinates.
+  answerDialogs({typeInto("monitorPopup", {{"x", "476000.5"}, {"y", "6952000.25"}})});
+  w.find<QPushButton>("placeMonitorButton")->click();
+  EXPECT_EQ(names(), (std::vector<std::string>{"House", "M1"}));
+  EXPECT_EQ(state.monitors[1].x, 476000.5);
+
+  // A click on the house's mark asks, and OK removes it.
+  answerDialogs({typeInto("questionPopup", {})});
+  w.clickPlan(130, 230);
+  EXPECT_EQ(names(), std::vector<std::string>{"M1"});
+
+  auto* undo = w.find<QPushButton>("undoButton");
+  undo->click();
+  EXPECT_EQ(names(), (std::vector<std::string>{"House", "M1"}));
+  undo->click();
+  EXPECT_EQ(names(), std::vector<std::string>{"House"});
+  undo->click();
+  EXPECT_TRUE(names().empty());
 }
 
 }  // namespace
