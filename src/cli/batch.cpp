@@ -131,6 +131,11 @@ constexpr const char* kUsage =
     "                   \"name\" defaults to the next free M1, M2, ..., \"limit\" (mm/s) to 10\n"
     "    {\"op\": \"removeMonitor\", \"name\": \"House\"}\n"
     "                   removes the monitoring point of that name\n"
+    "    {\"op\": \"undo\"}, {\"op\": \"redo\"}\n"
+    "                   take back, or make again, the last edit, as the window's Undo and\n"
+    "                   Redo do (refused when there is none)\n"
+    "    Members left out of any edit take the dialog's or panel's defaults, never what\n"
+    "    an earlier edit entered. The README lists every edit.\n"
     "  --help           this text\n";
 
 // A reason to stop, reported as one line.
