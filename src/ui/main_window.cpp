@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -91,6 +92,8 @@ QLineEdit#delay { font-size: 15px; qproperty-alignment: AlignCenter; }
 QLabel#timeRangeLabel { font-size: 14px; }
 QLabel#timeRangeLabel:hover { background: red; }
 QLabel#aboutText { font-size: 11px; font-style: italic; }
+QStatusBar#statusLine, QStatusBar#statusLine QLabel { background: %1; color: %2; }
+QStatusBar#statusLine { border-top: 1px solid rgb(130, 130, 130); }
 )")
       .arg(page, text);
 }
@@ -177,6 +180,17 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   row->addWidget(page, 1);
   row->addWidget(rightPanel_);
   setCentralWidget(central);
+  // What an action did that the user should know without answering it. The plan view
+  // takes its share of the content area above it.
+  auto* status = new QStatusBar(this);
+  status->setObjectName("statusLine");
+  status->setSizeGripEnabled(false);
+  statusText_ = new QLabel(status);
+  statusText_->setObjectName("statusText");
+  // A long line is cut at the window's edge, never widening the window.
+  statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  status->addWidget(statusText_, 1);
+  setStatusBar(status);
 
   buildLeftPanel();
   buildRightPanel();
@@ -798,6 +812,12 @@ void MainWindow::openFile(const QString& path) {
   if (outcome == LoadOutcome::Loaded || outcome == LoadOutcome::Failed) {
     chosenFile_->setText(QFileInfo(path).fileName());
   }
+}
+
+void MainWindow::showStatus(const std::string& text) {
+  const QString line = QString::fromStdString(text);
+  statusText_->setText(line);
+  statusText_->setToolTip(line);
 }
 
 std::optional<FormAnswer> MainWindow::askForm(const Form& form) {

@@ -69,6 +69,7 @@ class MainWindow : public QMainWindow, public UiPort {
                  const std::string& button) override;
   void showWarning(const std::string& title, const std::string& text) override;
   void showFileFormatError(const std::string& failure) override;
+  void showStatus(const std::string& text) override;
   void requestRedraw() override;
   void stateChangeBegins() override;
   void stateChangeEnds() override;
@@ -163,6 +164,7 @@ class MainWindow : public QMainWindow, public UiPort {
   QPushButton* undoButton_ = nullptr;
   QPushButton* redoButton_ = nullptr;
   QLabel* chosenFile_ = nullptr;
+  QLabel* statusText_ = nullptr;  // the status line's text
   std::array<QPushButton*, kDisplayOptionCount> displayButtons_{};
   std::array<ToggleSwitch*, kModeSwitchCount> modeSwitches_{};
   QMap<QString, CaptionedSlider*> sliders_;

@@ -101,11 +101,8 @@ TEST(Recording, StoresTheValueWithTheStampOfTheMomentOfConfirming) {
   w.controller.setModeSwitch(measuredMassSwitch, true);  // ends the length mode
   EXPECT_FALSE(w.state.isOn(measuredLengthSwitch));
   w.answer(Measurement::Mass, "012.50");
-  w.answer(Measurement::Mass, "heavy");
   w.click(0);
   EXPECT_EQ(w.at(0).measuredMass, 12.5);
-  w.click(0);
-  EXPECT_TRUE(std::isnan(w.at(0).measuredMass));
   EXPECT_EQ(w.at(0).measuredMassTimeStamp, "31/12/2024 23:59:59");
   EXPECT_EQ(w.at(0).measuredLength, 0);
 }

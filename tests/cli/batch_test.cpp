@@ -759,10 +759,11 @@ TEST(Batch, RefusesExportEntriesAsTheDialogsDo) {
     const Result r = batch(c.args);
     EXPECT_EQ(r.status, 2) << c.reason;
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
-    // The refresh's diagnostics (no holes to contour) come before the one error line.
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'),
-              r.err.starts_with("No valid contour data points found.\n") ? 2 : 1)
-        << r.err;
+    // The load's line on the skipped header and the refresh's diagnostic (no holes to
+    // contour) come before the one error line.
+    const bool skipped = r.err.find("1 line skipped") != std::string::npos;
+    const bool contour = r.err.find("No valid contour data points found.\n") != std::string::npos;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1 + skipped + contour) << r.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.reason;
   }
 }
