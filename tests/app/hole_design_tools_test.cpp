@@ -434,6 +434,62 @@ TEST(DeleteTool, PatternTakesTheWholeBlastAndAllEmptiesTheList) {
   EXPECT_TRUE(d.state.contourLinesArray.empty());
 }
 
+TEST(DeleteTool, HolesLeftWithoutATimeAreCountedAndRingedUntilTheNextSelection) {
+  const struct {
+    const char* name;
+    double x;  // the hole selected
+    ButtonControl button;
+    std::vector<std::string> untimed;  // afterwards, ringed
+    const char* status;
+  } cases[] = {
+      {"a hole two ties came from",
+       20,
+       ButtonControl::deleteHoleButton,
+       {"B:::1", "A:::11"},
+       "2 holes lost their firing time: the chain of ties that reached them ran through a "
+       "deleted hole."},
+      {"a pattern another blast is tied from",
+       10,
+       ButtonControl::deletePatternButton,
+       {"B:::1"},
+       "1 hole lost its firing time: the chain of ties that reached it ran through a deleted "
+       "hole."},
+      {"a hole no tie came from", 30, ButtonControl::deleteHoleButton, {}, nullptr},
+      {"every hole", 0, ButtonControl::deleteAllPatternsButton, {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Deleting d;
+    d.controller.refresh();
+    ASSERT_EQ(d.state.points[4].holeTime, 75);
+    d.select(c.x, 0);
+    d.controller.pressButton(c.button);
+    std::vector<std::string> ringed;
+    for (const HoleHandle hole : d.state.timingWindowHolesSelected) {
+      ringed.push_back(combinedHoleID(*d.state.points.find(hole)));
+    }
+    EXPECT_EQ(ringed, c.untimed);
+    EXPECT_EQ(d.ui.statuses,
+              c.status ? std::vector<std::string>{c.status} : std::vector<std::string>{});
+    if (c.untimed.empty()) continue;
+    // A click that selects nothing new keeps them; the next selection lets them go.
+    d.select(500, 500);
+    EXPECT_EQ(d.state.timingWindowHolesSelected.size(), c.untimed.size());
+    d.select(0, 10);
+    EXPECT_TRUE(d.state.timingWindowHolesSelected.empty());
+  }
+}
+
+TEST(DesignEdits, ADeletionThatLeavesHolesWithoutATimeSaysSo) {
+  Deleting d;
+  d.controller.setModeSwitch(deleteHoleSwitch, false);
+  d.controller.refresh();
+  EXPECT_EQ(d.apply(R"([{"op": "deleteHole", "hole": "A:::7"}])"), std::nullopt);
+  EXPECT_EQ(d.ui.statuses,
+            std::vector<std::string>{"3 holes lost their firing time: the chain of ties that "
+                                     "reached them ran through a deleted hole."});
+}
+
 TEST(DesignEdits, PlaceAndDeleteAsTheToolsDo) {
   Design d;
   EXPECT_EQ(d.apply(R"([
