@@ -180,8 +180,9 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   row->addWidget(page, 1);
   row->addWidget(rightPanel_);
   setCentralWidget(central);
-  // What an action did that the user should know without answering it. The plan view
-  // takes its share of the content area above it.
+  // What an action did that the user should know without answering it. Hidden until the
+  // first such line, so that the plan view starts at its full size; from then on the plan
+  // view takes its share of the content area above it.
   auto* status = new QStatusBar(this);
   status->setObjectName("statusLine");
   status->setSizeGripEnabled(false);
@@ -191,6 +192,7 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   status->addWidget(statusText_, 1);
   setStatusBar(status);
+  status->hide();
 
   buildLeftPanel();
   buildRightPanel();
@@ -740,6 +742,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  fitPlanToContentArea();
+}
+
+void MainWindow::fitPlanToContentArea() {
   if (!started_) return;
   controller_->resize(centralWidget()->width(), centralWidget()->height(), planRoomHeight());
   placePlanView();
@@ -818,6 +824,11 @@ void MainWindow::showStatus(const std::string& text) {
   const QString line = QString::fromStdString(text);
   statusText_->setText(line);
   statusText_->setToolTip(line);
+  if (statusBar()->isVisible()) return;
+  // The line takes its room from the content area at once, and the plan view follows.
+  statusBar()->show();
+  layout()->activate();
+  fitPlanToContentArea();
 }
 
 std::optional<FormAnswer> MainWindow::askForm(const Form& form) {

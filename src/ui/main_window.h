@@ -124,6 +124,8 @@ class MainWindow : public QMainWindow, public UiPort {
   // The folder the file dialogs open in: the last one used, else Documents, else home.
   QString startFolder() const;
   void placePlanView();
+  // Sizes the plan view to the content area as it stands (a resize, the status line shown).
+  void fitPlanToContentArea();
   // Tells the controller which part of the plan view the page shows.
   void tellVisiblePlanArea();
   // Shows the last finished frame of the plan, moved to the current view, and asks the
