@@ -522,6 +522,13 @@ TEST(DesignEdits, RefuseAsTheDialogsAndButtonsDo) {
       {R"([{"op": "addHole", "y": 0}])", "edit 1 (addHole): the member \"x\" is required"},
       {R"([{"op": "addHole", "x": "east", "y": 0}])",
        "edit 1 (addHole): the member \"x\" must be a number"},
+      {R"([{"op": "addHole", "x": "312abc", "y": 0}])",
+       "edit 1 (addHole): the member \"x\" must be a number"},
+      {R"([{"op": "addHole", "x": 0, "y": 0, "diameter": "115mm"}])",
+       "edit 1 (addHole): Invalid Diameter: Please enter an diameter between 0 and 1000 "
+       "millimeters."},
+      {R"([{"op": "addPattern", "x": 0, "y": 0, "rows": "4 rows"}])",
+       "edit 1 (addPattern): Invalid Rows: Please enter an rows between 1 and 500."},
       {R"([{"op": "addHole", "x": 0, "y": 0, "blastName": "G:::7"}])",
        "edit 1 (addHole): Invalid Blast Name: The blast name cannot contain the key separator "
        "\":::\"."},
