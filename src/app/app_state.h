@@ -167,6 +167,9 @@ struct SessionState {
   HoleRef clickedHole;
   std::vector<HoleHandle> selectedMultipleHoles;
   HoleSelection timingWindowHolesSelected;
+  // While the holes ringed above are those a deletion left without a firing time: the
+  // selection's replacement count when it rang them. The next selection lets them go.
+  std::optional<std::uint64_t> untimedHolesRinged;
   // The world position (worldX, worldY) of the last click of a tool that places
   // something there: a hole's collar, a pattern's start, a drawing vertex.
   std::optional<PlanPoint> worldPosition;

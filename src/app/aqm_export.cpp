@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/dialog_settings.h"
+#include "app/export_blast.h"
 
 namespace pelta {
 
@@ -41,19 +42,24 @@ std::string aqmColumnFieldID(std::size_t columnIndex) {
   return "column" + std::to_string(columnIndex + 1) + "Dropdown";
 }
 
-Form aqmExportForm(const AQMExportFields& shown) {
+Form aqmExportForm(const AQMExportFields& shown, std::span<const std::string> blasts) {
   Form form{.id = std::string(kAQMFormID), .title = std::string(kAQMDialogTitle)};
-  form.fields = {
-      textField("fileName", kAQMFileNameLabel, shown.fileName),
-      textField("blastName", kAQMBlastNameLabel, shown.blastName),
-      textField("patternName", kAQMPatternNameLabel, shown.patternName),
-      textField("materialType", kAQMMaterialTypeLabel, shown.materialType),
-      textField("instruction", kAQMInstructionLabel, shown.instruction),
-      helpLine("columnsLine", kAQMColumnsLine),
-      checkBoxField("useHoleTypeAsInstruction", kAQMUseHoleTypeLabel,
-                    shown.useHoleTypeAsInstruction),
-      checkBoxField("writeIgnoreColumn", kAQMWriteIgnoreLabel, shown.writeIgnoreColumn),
-  };
+  if (std::optional<FormField> blast = exportBlastField(blasts, shown.blast)) {
+    form.fields.push_back(std::move(*blast));
+  }
+  form.fields.insert(
+      form.fields.end(),
+      {
+          textField("fileName", kAQMFileNameLabel, shown.fileName),
+          textField("blastName", kAQMBlastNameLabel, shown.blastName),
+          textField("patternName", kAQMPatternNameLabel, shown.patternName),
+          textField("materialType", kAQMMaterialTypeLabel, shown.materialType),
+          textField("instruction", kAQMInstructionLabel, shown.instruction),
+          helpLine("columnsLine", kAQMColumnsLine),
+          checkBoxField("useHoleTypeAsInstruction", kAQMUseHoleTypeLabel,
+                        shown.useHoleTypeAsInstruction),
+          checkBoxField("writeIgnoreColumn", kAQMWriteIgnoreLabel, shown.writeIgnoreColumn),
+      });
   const std::vector<std::string> kinds(kAQMColumnNames.begin(), kAQMColumnNames.end());
   for (std::size_t i = 0; i < kAQMColumnCount; ++i) {
     form.fields.push_back(choiceField(aqmColumnFieldID(i), aqmColumnLabel(i), kinds,
@@ -62,8 +68,10 @@ Form aqmExportForm(const AQMExportFields& shown) {
   return form;
 }
 
-AQMExportFields aqmExportFieldsFromAnswer(const FormAnswer& answer) {
+AQMExportFields aqmExportFieldsFromAnswer(const FormAnswer& answer,
+                                          std::span<const std::string> blasts) {
   AQMExportFields fields;
+  fields.blast = exportBlastFromAnswer(blasts, answer);
   fields.fileName = answer.text("fileName");
   fields.blastName = answer.text("blastName");
   fields.patternName = answer.text("patternName");
@@ -87,6 +95,7 @@ std::optional<AQMExportFields> aqmExportDefaults(const HoleList& points,
   fields.fileName = blast + "_AQM";
   fields.blastName = blast;
   fields.patternName = blast;
+  fields.blast = defaultExportBlast(points);
   const DialogSettings settings(storedSettings);
   rememberText(settings, "fileNameValue", fields.fileName);
   rememberText(settings, "blastName", fields.blastName);
@@ -150,6 +159,11 @@ AQMConfirmation confirmAQMExport(const AQMExportFields& fields, const HoleList& 
     result.outcome = std::move(*refused);
     return result;
   }
+  const std::variant<DialogError, ExportHoles> holes = exportHoles(points, fields.blast);
+  if (const auto* refused = std::get_if<DialogError>(&holes)) {
+    result.outcome = *refused;
+    return result;
+  }
   AQMTexts texts;
   texts.blastName = fields.blastName;
   texts.patternName = fields.patternName;
@@ -158,7 +172,8 @@ AQMConfirmation confirmAQMExport(const AQMExportFields& fields, const HoleList& 
   texts.useHoleTypeAsInstruction = fields.useHoleTypeAsInstruction;
   texts.writeIgnoreColumn = fields.writeIgnoreColumn;
   texts.columnOrder = fields.columnOrder;
-  result.outcome = ExportFile{fields.fileName + ".aqm", convertPointsToAQMCSV(points, texts)};
+  result.outcome = ExportFile{fields.fileName + ".aqm",
+                              convertPointsToAQMCSV(std::get<ExportHoles>(holes).holes(), texts)};
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -50,23 +51,28 @@ struct AQMExportFields {
   bool useHoleTypeAsInstruction = false;
   bool writeIgnoreColumn = true;
   AQMColumnOrder columnOrder = kDefaultAQMColumnOrder;
+  // The blast whose holes the file holds (app/export_blast.h); nothing: every hole.
+  std::optional<std::string> blast;
 
   bool operator==(const AQMExportFields&) const = default;
 };
 
 // What the dialog shows when it opens: the remembered entries where the stored
 // settings hold them (a text only when not empty), the defaults otherwise (names
-// from the first hole's blast). A stored text that is not a JSON object counts as
-// nothing remembered. Nothing when the hole list is empty.
+// from the first hole's blast; the blast chosen as defaultExportBlast says). A stored
+// text that is not a JSON object counts as nothing remembered.
+// Nothing when the hole list is empty.
 std::optional<AQMExportFields> aqmExportDefaults(const HoleList& points,
                                                  std::optional<std::string_view> storedSettings);
 
-// The dialog showing `shown`: the five text fields, the line over the columns, the
+// The dialog showing `shown`: the "Blast" list when `blasts` (the design's, see
+// blastNamesOf) are more than one, the five text fields, the line over the columns, the
 // two check boxes and the eleven column lists, each list offering the twelve kinds.
-Form aqmExportForm(const AQMExportFields& shown);
+Form aqmExportForm(const AQMExportFields& shown, std::span<const std::string> blasts = {});
 
-// The entries of a confirmed aqmExportForm.
-AQMExportFields aqmExportFieldsFromAnswer(const FormAnswer& answer);
+// The entries of a confirmed aqmExportForm of the same blasts.
+AQMExportFields aqmExportFieldsFromAnswer(const FormAnswer& answer,
+                                          std::span<const std::string> blasts = {});
 
 struct AQMConfirmation {
   // The settings object to store: the stored object with the dialog's eight members
@@ -75,9 +81,10 @@ struct AQMConfirmation {
   std::variant<DialogError, ExportFile> outcome;
 };
 
-// "Confirm": the settings to store, then the first refused entry in dialog order
-// (an empty file name; a comma or line break in a text entry that goes into the
-// file) or the file, named after the entry plus ".aqm".
+// "Confirm": the settings to store (the blast is not among them: it belongs to the
+// design), then the first refused entry in dialog order (an empty file name; a comma or
+// line break in a text entry that goes into the file; the blast, see exportHoles) or
+// the file of the blast's holes, named after the entry plus ".aqm".
 AQMConfirmation confirmAQMExport(const AQMExportFields& fields, const HoleList& points,
                                  std::optional<std::string_view> storedSettings);
 

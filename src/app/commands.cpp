@@ -165,11 +165,15 @@ struct Runner {
       recordMeasuredComment(points, *at, c.comment, c.stamp);
       return {std::nullopt, "record a comment on " + key};
     }
+    std::string label =
+        std::string(c.kind == Measurement::Length ? "record the measured length of "
+                                                  : "record the measured mass of ") +
+        key;
+    if (std::optional<FieldRefusal> refused = measuredNumberRefusal(c.kind, c.value)) {
+      return {std::move(refused), std::move(label)};
+    }
     recordMeasuredNumber(points, *at, c.kind, c.value, c.stamp);
-    return {std::nullopt,
-            std::string(c.kind == Measurement::Length ? "record the measured length of "
-                                                      : "record the measured mass of ") +
-                key};
+    return {std::nullopt, std::move(label)};
   }
 
   CommandRun operator()(const SlideCommand& c) {

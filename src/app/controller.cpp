@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <tuple>
 
 #include "app/aqm_export.h"
 #include "app/cad_exchange.h"
 #include "app/drawing_files.h"
+#include "app/export_blast.h"
 #include "app/firing_playback.h"
 #include "app/hole_design_tools.h"
 #include "app/hole_edit_tools.h"
@@ -723,12 +725,18 @@ std::vector<ModeSwitch> Controller::deliverClick(double x, double y) {
   // A tool may turn modes on or off; the click goes to those on when it arrived.
   const std::vector<ModeSwitch> active = state_.activationOrder;
   std::vector<ModeSwitch> served;
+  const auto picks = [this] {
+    return std::tuple(state_.selectedHole, state_.firstSelectedHole, state_.secondSelectedHole,
+                      state_.selectedMultipleHoles);
+  };
+  const auto picked = picks();
   for (const ModeSwitch mode : active) {
     const ModeRow& row = modeRow(mode);
     if (!row.onClick) continue;
     row.onClick(tool, tool.pick(row.picks));
     served.push_back(mode);
   }
+  if (picks() != picked && releaseUntimedRings(state_)) redraw();
   return served;
 }
 
@@ -789,8 +797,9 @@ void Controller::saveAQMPopup() {
   std::optional<AQMExportFields> shown =
       aqmExportDefaults(state_.points, store_.get(kAQMSettingsKey));
   if (!shown) return;  // no holes: the dialog does not open
-  while (const std::optional<FormAnswer> answer = ui_.askForm(aqmExportForm(*shown))) {
-    const AQMExportFields entered = aqmExportFieldsFromAnswer(*answer);
+  const std::vector<std::string> blasts = blastNamesOf(state_.points);
+  while (const std::optional<FormAnswer> answer = ui_.askForm(aqmExportForm(*shown, blasts))) {
+    const AQMExportFields entered = aqmExportFieldsFromAnswer(*answer, blasts);
     // The entries are remembered before they are checked.
     AQMConfirmation confirmation =
         confirmAQMExport(entered, state_.points, store_.get(kAQMSettingsKey));
@@ -805,8 +814,9 @@ void Controller::saveIREDESPopup() {
   std::optional<IREDESExportFields> shown = iredesExportDefaults(state_.points);
   if (!shown) return;
   const HoleSorter sortByID = [this](const HoleList& points) { return ui_.sortHolesByID(points); };
-  while (const std::optional<FormAnswer> answer = ui_.askForm(iredesExportForm(*shown))) {
-    const IREDESExportFields entered = iredesExportFieldsFromAnswer(*answer);
+  const std::vector<std::string> blasts = blastNamesOf(state_.points);
+  while (const std::optional<FormAnswer> answer = ui_.askForm(iredesExportForm(*shown, blasts))) {
+    const IREDESExportFields entered = iredesExportFieldsFromAnswer(*answer, blasts);
     if (saveOrRefuse(confirmIREDESExport(entered, state_.points, sortByID, clock_()))) return;
     shown = entered;
   }

@@ -75,7 +75,7 @@ std::string EditMembers::requiredFieldText(std::string_view name) {
 std::optional<double> EditMembers::number(std::string_view name) {
   const std::optional<std::string> field = fieldText(name);
   if (!field) return std::nullopt;
-  return readLeadingDecimal(*field);
+  return readDecimalField(*field);
 }
 
 std::optional<bool> EditMembers::flag(std::string_view name) {

@@ -43,8 +43,8 @@ class EditMembers {
   std::optional<std::string> fieldText(std::string_view name);
   // As fieldText, refused when the member is left out.
   std::string requiredFieldText(std::string_view name);
-  // A JSON number, or a text read as the panel reads a number field (the decimal
-  // number at its start).
+  // A JSON number, or a text read as a dialog reads a number field (the whole text a
+  // decimal number, else not-a-number).
   std::optional<double> number(std::string_view name);
   std::optional<bool> flag(std::string_view name);
   // A JSON array of texts.

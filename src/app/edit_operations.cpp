@@ -23,7 +23,7 @@ namespace {
 // Where a click would have been: a number the edit cannot do without, read as a
 // number field reads it.
 double requiredNumber(EditMembers& members, std::string_view name) {
-  const double value = readLeadingDecimal(members.requiredFieldText(name));
+  const double value = readDecimalField(members.requiredFieldText(name));
   if (std::isfinite(value)) return value;
   std::string reason = "the member \"";
   reason += name;
@@ -76,12 +76,14 @@ void deleteHoleEdit(Controller& controller, EditMembers& members) {
 void deletePatternEdit(Controller& controller, EditMembers& members) {
   const std::size_t hole = members.hole("hole", controller.state().points);
   members.refuseUnread();
-  controller.execute(DeletePatternCommand{controller.state().points.handleAt(hole)});
+  ToolContext tool = controller.toolContext();
+  executeDeletion(tool, DeletePatternCommand{controller.state().points.handleAt(hole)});
 }
 
 void deleteAllEdit(Controller& controller, EditMembers& members) {
   members.refuseUnread();
-  controller.execute(DeleteAllCommand{});
+  ToolContext tool = controller.toolContext();
+  executeDeletion(tool, DeleteAllCommand{});
 }
 
 // Undo and redo: refused, as any edit, when there is no step to take.

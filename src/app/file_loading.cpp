@@ -1,6 +1,8 @@
 #include "app/file_loading.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/cad_exchange.h"
 #include "app/drawing_files.h"
@@ -56,13 +58,24 @@ std::optional<HoleList> readHolesOfFile(AppState& state, UiPort& ui, std::string
 }
 
 // "1 line has ..." or "3 lines have ...".
-void appendCountLine(std::string& text, std::size_t count, std::string_view what) {
-  if (count == 0) return;
-  text.push_back('\n');
-  text += std::to_string(count);
-  text += count == 1 ? " line has " : " lines have ";
-  text += what;
-  text.push_back('.');
+std::string countLine(std::size_t count, std::string_view what) {
+  return std::to_string(count) + (count == 1 ? " line has " : " lines have ") + std::string(what);
+}
+
+// The reasons a line was skipped, each with its count, in the words of "No Holes Read".
+std::vector<std::string> skippedReasons(const SkippedHoleLines& skipped) {
+  const std::pair<std::size_t, std::string_view> reasons[] = {
+      {skipped.wrongFieldCount,
+       "a number of fields that no hole layout has (4, 7, 9, 12, 14 or 20 comma-separated "
+       "fields)"},
+      {skipped.coordinateNotNumber, "a coordinate that is not a number"},
+      {skipped.delayNotNumber, "a delay that is not a number"},
+  };
+  std::vector<std::string> lines;
+  for (const auto& [count, what] : reasons) {
+    if (count > 0) lines.push_back(countLine(count, what));
+  }
+  return lines;
 }
 
 bool everyKeyIsLoaded(const HoleStore& points, const HoleList& read) {
@@ -78,12 +91,19 @@ bool everyKeyIsLoaded(const HoleStore& points, const HoleList& read) {
 std::string noHolesReadText(const SkippedHoleLines& skipped) {
   if (skipped.total() == 0) return "No hole was read: the file is empty or holds only blank lines.";
   std::string text = "No hole was read: no line of the file is a hole.\n";
-  appendCountLine(text, skipped.wrongFieldCount,
-                  "a number of fields that no hole layout has (4, 7, 9, 12, 14 or 20 "
-                  "comma-separated fields)");
-  appendCountLine(text, skipped.coordinateNotNumber, "a coordinate that is not a number");
-  appendCountLine(text, skipped.delayNotNumber, "a delay that is not a number");
+  for (const std::string& reason : skippedReasons(skipped)) text += "\n" + reason + ".";
   return text;
+}
+
+std::string skippedLinesText(std::string_view source, std::size_t holesRead,
+                             const SkippedHoleLines& skipped) {
+  std::string text = std::string(source) + ": " + std::to_string(holesRead) +
+                     (holesRead == 1 ? " hole" : " holes") + " read, " +
+                     std::to_string(skipped.total()) +
+                     (skipped.total() == 1 ? " line skipped: " : " lines skipped: ");
+  const std::vector<std::string> reasons = skippedReasons(skipped);
+  for (std::size_t i = 0; i < reasons.size(); ++i) text += (i == 0 ? "" : "; ") + reasons[i];
+  return text + ".";
 }
 
 std::string loadAgainQuestion(std::size_t holes) {
@@ -92,10 +112,23 @@ std::string loadAgainQuestion(std::size_t holes) {
          "load it again or Cancel to leave the holes as they are.";
 }
 
+namespace {
+
+// Tells the user of the lines of a file that were skipped, if any.
+void reportSkippedLines(UiPort& ui, std::string_view source, std::size_t holesRead,
+                        const SkippedHoleLines& skipped) {
+  if (skipped.total() > 0) ui.showStatus(skippedLinesText(source, holesRead, skipped));
+}
+
+}  // namespace
+
 LoadOutcome readHoleFile(ToolContext& tool, std::string_view bytes, std::string_view source) {
-  std::optional<HoleList> read = readHolesOfFile(tool.state(), tool.ui(), bytes, nullptr);
+  SkippedHoleLines skipped;
+  std::optional<HoleList> read = readHolesOfFile(tool.state(), tool.ui(), bytes, &skipped);
   if (!read) return LoadOutcome::Cancelled;
+  const std::size_t holesRead = read->size();
   tool.execute(LoadHolesCommand{std::move(*read), std::string(source)});
+  reportSkippedLines(tool.ui(), source, holesRead, skipped);
   return LoadOutcome::Loaded;
 }
 
@@ -112,8 +145,10 @@ LoadOutcome loadHoleFile(ToolContext& tool, std::string_view bytes, std::string_
   if (everyKeyIsLoaded(state.points, *read) && !ui.confirm(loadAgainQuestion(read->size()))) {
     return LoadOutcome::Cancelled;
   }
+  const std::size_t holesRead = read->size();
   const CommandOutcome loaded =
       tool.execute(LoadHolesCommand{std::move(*read), std::string(source)});
+  reportSkippedLines(ui, source, holesRead, skipped);
   if (loaded.refreshFailure) {
     ui.showFileFormatError(*loaded.refreshFailure);
     return LoadOutcome::Failed;

@@ -33,8 +33,9 @@ enum class LoadOutcome {
 
 // Reads one hole file and merges its holes into the design (LoadHolesCommand, named
 // after `source`): the blast-name prompt unless a line has 14 fields, the reader, the
-// recentring and the time refresh. `bytes` are the raw file contents. Loaded or
-// Cancelled; a file without holes adds nothing.
+// recentring and the time refresh, then the lines skipped said in the status line.
+// `bytes` are the raw file contents. Loaded or Cancelled; a file without holes adds
+// nothing.
 LoadOutcome readHoleFile(ToolContext& tool, std::string_view bytes, std::string_view source);
 
 inline constexpr std::string_view kNoHolesReadTitle = "No Holes Read";
@@ -42,12 +43,17 @@ inline constexpr std::string_view kNoHolesReadTitle = "No Holes Read";
 // What the user is told when no line of a hole file was a hole: the lines skipped,
 // counted by reason.
 std::string noHolesReadText(const SkippedHoleLines& skipped);
+// What the user is told after a file of which some lines were skipped, in the status
+// line: "shot.csv: 12 holes read, 3 lines skipped: 2 lines have a coordinate that is
+// not a number; 1 line has a delay that is not a number."
+std::string skippedLinesText(std::string_view source, std::size_t holesRead,
+                             const SkippedHoleLines& skipped);
 // The question asked before a file whose holes are all loaded already is loaded again.
 std::string loadAgainQuestion(std::size_t holes);
 
 // Loads one chosen file whose name says it is a hole file, as readHoleFile does. A
-// file without a single hole is not loaded but explained; a file whose every hole is
-// loaded already is loaded again only when the user confirms.
+// file without a single hole is not loaded but explained ("No Holes Read"); a file
+// whose every hole is loaded already is loaded again only when the user confirms.
 LoadOutcome loadHoleFile(ToolContext& tool, std::string_view bytes, std::string_view source);
 
 // Dispatches a chosen file by the ending of its name: hole files to loadHoleFile,

@@ -1,7 +1,7 @@
 #include "app/form.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 #include "model/number_text.h"
 
@@ -75,11 +75,10 @@ std::size_t FormAnswer::choice(std::string_view id) const {
   return value ? *value : 0;
 }
 
-double FormAnswer::number(std::string_view id) const { return readLeadingDecimal(text(id)); }
+double FormAnswer::number(std::string_view id) const { return readDecimalField(text(id)); }
 
 double FormAnswer::wholeNumber(std::string_view id) const {
-  const std::optional<std::int64_t> value = readLeadingInteger(text(id));
-  return value ? static_cast<double>(*value) : std::numeric_limits<double>::quiet_NaN();
+  return std::trunc(readDecimalField(text(id)));
 }
 
 FormAnswer initialAnswer(const Form& form) {

@@ -77,11 +77,11 @@ class FormAnswer {
   bool checked(std::string_view id) const;
   std::size_t choice(std::string_view id) const;
 
-  // A number field as the dialogs read it: the decimal number at the start of its
-  // text ("12.5m" reads 12.5), not-a-number when the text does not begin with one.
+  // A number field as the dialogs read it: the whole text, white space around it aside,
+  // as a decimal number ("12.5" and " 12.5 " read 12.5), not-a-number for anything else
+  // ("12.5m", "abc", an empty field), which every dialog refuses.
   double number(std::string_view id) const;
-  // The whole number at the start of its text ("6.7" reads 6), not-a-number when the
-  // text does not begin with digits.
+  // The same number without its fraction ("6.7" reads 6), not-a-number as above.
   double wholeNumber(std::string_view id) const;
 
   bool operator==(const FormAnswer&) const = default;

@@ -181,7 +181,7 @@ AddPatternEntries rememberedAddPatternEntries(const DialogSettings& stored,
   shown.x = start.x;
   shown.y = start.y;
   restoreEntries<AddPatternEntries>(kAddPatternEntries, stored, shown);
-  shown.offset = readLeadingDecimal(shown.offsetText);
+  shown.offset = readDecimalField(shown.offsetText);
   return shown;
 }
 
@@ -205,7 +205,7 @@ Form addPatternForm(const AddPatternEntries& shown) {
 
 AddPatternEntries addPatternEntriesFromAnswer(const FormAnswer& answer) {
   AddPatternEntries entries = entriesFromAnswer<AddPatternEntries>(kAddPatternEntries, answer);
-  entries.offset = readLeadingDecimal(entries.offsetText);
+  entries.offset = readDecimalField(entries.offsetText);
   return entries;
 }
 

@@ -1,5 +1,7 @@
 #include "app/hole_design_tools.h"
 
+#include <utility>
+
 #include "app/export_dialog.h"
 #include "app/hole_design_forms.h"
 #include "app/hole_edit_tools.h"
@@ -34,17 +36,14 @@ Form addHoleDialog(ToolContext& tool) {
 
 void addHolePopup(ToolContext& tool) {
   AppState& state = tool.state();
-  const std::optional<FormAnswer> answer = tool.ui().askForm(addHoleDialog(tool));
-  if (!answer) {
-    state.worldPosition.reset();
-    return;
-  }
-  // The position is read now: the click that opened the dialog has set it.
-  if (!state.worldPosition) return;
-  if (const std::optional<FieldRefusal> refused =
-          confirmAddHole(tool, *answer, *state.worldPosition)) {
-    showRefusal(tool, *refused);
-  }
+  // A refused entry is shown and the dialog opens again with the entries as typed.
+  const bool confirmed =
+      askAndConfirm(tool.ui(), addHoleDialog(tool), [&](const FormAnswer& answer) {
+        // The position is read now: the click that opened the dialog has set it.
+        if (!state.worldPosition) return Confirmation{};
+        return Confirmation{confirmAddHole(tool, answer, *state.worldPosition), true};
+      });
+  if (!confirmed) state.worldPosition.reset();
 }
 
 std::optional<FieldRefusal> confirmAddHole(ToolContext& tool, const FormAnswer& answer,
@@ -73,11 +72,9 @@ Form addPatternDialog(ToolContext& tool, const PlanPoint& start) {
 }
 
 void addPatternPopup(ToolContext& tool, const PlanPoint& start) {
-  const std::optional<FormAnswer> answer = tool.ui().askForm(addPatternDialog(tool, start));
-  if (!answer) return;
-  if (const std::optional<FieldRefusal> refused = confirmAddPattern(tool, *answer)) {
-    showRefusal(tool, *refused);
-  }
+  askAndConfirm(tool.ui(), addPatternDialog(tool, start), [&](const FormAnswer& answer) {
+    return Confirmation{confirmAddPattern(tool, answer), true};
+  });
 }
 
 std::optional<FieldRefusal> confirmAddPattern(ToolContext& tool, const FormAnswer& answer) {
@@ -116,20 +113,40 @@ std::optional<FieldRefusal> deleteHoleRenumbering(ToolContext& tool, std::option
     if (const auto* refused = std::get_if<FieldRefusal>(&start)) return *refused;
     renumberFrom = std::get<std::int64_t>(start);
   }
-  tool.execute(DeleteHoleCommand{hole, renumberFrom});
+  executeDeletion(tool, DeleteHoleCommand{hole, renumberFrom});
   return std::nullopt;
+}
+
+CommandOutcome executeDeletion(ToolContext& tool, const Command& deletion) {
+  AppState& state = tool.state();
+  const std::vector<HoleHandle> timedBefore = timedHoles(state.points);
+  const CommandOutcome outcome = tool.execute(deletion);
+  std::vector<HoleHandle> lost = holesThatLostTheirTime(state.points, timedBefore);
+  if (lost.empty()) return outcome;
+  tool.ui().showStatus(lostFiringTimeText(lost.size()));
+  state.timingWindowHolesSelected = std::move(lost);
+  state.untimedHolesRinged = state.timingWindowHolesSelected.replacements();
+  tool.redraw();
+  return outcome;
+}
+
+bool releaseUntimedRings(AppState& state) {
+  const std::optional<std::uint64_t> rung = std::exchange(state.untimedHolesRinged, std::nullopt);
+  if (!rung || *rung != state.timingWindowHolesSelected.replacements()) return false;
+  state.timingWindowHolesSelected.clear();
+  return true;
 }
 
 void deleteSelectedPattern(ToolContext& tool) {
   const std::optional<HoleHandle> hole = holeToDelete(tool.state());
   if (!hole && tool.state().modes.isDeletingHole) tool.redraw();
-  tool.execute(DeletePatternCommand{hole});
+  executeDeletion(tool, DeletePatternCommand{hole});
 }
 
 void deleteSelectedAllPatterns(ToolContext& tool) {
   AppState& state = tool.state();
   if (holeToDelete(state)) {
-    tool.execute(DeleteAllCommand{});
+    executeDeletion(tool, DeleteAllCommand{});
   } else if (state.modes.isDeletingHole) {
     tool.redraw();
   }

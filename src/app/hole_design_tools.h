@@ -18,10 +18,10 @@ void handleHoleAddingClick(ToolContext& tool, const ToolPick& pick);
 Form addHoleDialog(ToolContext& tool);
 
 // The add-hole dialog with the remembered entries. "Confirm" checks the entries in
-// order and shows the first refusal (the dialog is gone; the position stays for the
-// next one); otherwise it remembers them and adds the hole at the position of the
-// click that opened it, redrawing at once while only the add-hole mode places. Any
-// other answer forgets the position.
+// order and shows the first refusal, after which the dialog opens again with the
+// entries exactly as typed; otherwise it remembers them and adds the hole at the
+// position of the click that opened it, redrawing at once while only the add-hole mode
+// places. "Cancel" forgets the position.
 void addHolePopup(ToolContext& tool);
 
 // "Confirm" on the add-hole dialog with `answer`, for a hole at `collar`: the first
@@ -36,8 +36,9 @@ void handlePatternAddingClick(ToolContext& tool, const ToolPick& pick);
 // The add-pattern dialog as it opens at `start`.
 Form addPatternDialog(ToolContext& tool, const PlanPoint& start);
 
-// The add-pattern dialog at `start`. A refusal is shown and the mode stays on; a
-// confirmed pattern is laid out, the mode ends and the view is reset.
+// The add-pattern dialog at `start`. A refusal is shown and the dialog opens again with
+// the entries exactly as typed; a confirmed pattern is laid out, the mode ends and the
+// view is reset. "Cancel" leaves the mode on.
 void addPatternPopup(ToolContext& tool, const PlanPoint& start);
 
 // "Confirm" on the add-pattern dialog with `answer` (its start point as typed): the
@@ -48,6 +49,15 @@ std::optional<FieldRefusal> confirmAddPattern(ToolContext& tool, const FormAnswe
 // A click in "Delete :": picks the hole the delete buttons act on, as the editing
 // tools pick.
 void handleHoleDeletingClick(ToolContext& tool, const ToolPick& pick);
+
+// Carries out a deletion (DeleteHoleCommand, DeletePatternCommand, DeleteAllCommand).
+// The holes it leaves without a firing time (tied through a deleted hole) are ringed
+// on the plan until the next selection, and counted in the status line.
+CommandOutcome executeDeletion(ToolContext& tool, const Command& deletion);
+
+// A new selection lets the holes a deletion left without a firing time go from the
+// rings; rings the time chart or the timing check put up since stay. True when it did.
+bool releaseUntimedRings(AppState& state);
 
 // The "Hole" button: in the delete mode, deletes the selected hole and, with
 // "Renumber when deleting:" on, renumbers the rest of its blast from "Start at:";

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "app/export_blast.h"
+
 namespace pelta {
 
 std::optional<IREDESExportFields> iredesExportDefaults(const HoleList& points) {
@@ -10,6 +12,7 @@ std::optional<IREDESExportFields> iredesExportDefaults(const HoleList& points) {
   const std::string blast = points.front().entityName.str();
   fields.fileName = blast + "_XML";
   fields.planID = blast;
+  fields.blast = defaultExportBlast(points);
   return fields;
 }
 
@@ -21,7 +24,7 @@ constexpr IREDESChecksum kChecksumChoices[] = {IREDESChecksum::CRC32, IREDESChec
 
 }  // namespace
 
-Form iredesExportForm(const IREDESExportFields& shown) {
+Form iredesExportForm(const IREDESExportFields& shown, std::span<const std::string> blasts) {
   std::vector<std::string> checksums;
   std::size_t chosen = 0;
   for (std::size_t i = 0; i < std::size(kChecksumChoices); ++i) {
@@ -32,20 +35,27 @@ Form iredesExportForm(const IREDESExportFields& shown) {
   FormField mwdOn = checkBoxField("mwdOn", kIREDESMwdOnLabel, shown.mwdOn);
   mwdOn.enabledBy = "holeOptions";
   Form form{.id = std::string(kIREDESFormID), .title = std::string(kIREDESDialogTitle)};
-  form.fields = {
-      textField("fileName", kIREDESFileNameLabel, shown.fileName),
-      textField("planID", kIREDESPlanIDLabel, shown.planID),
-      textField("siteID", kIREDESSiteIDLabel, shown.siteID),
-      checkBoxField("holeOptions", kIREDESHoleOptionsLabel, shown.holeOptions),
-      std::move(mwdOn),
-      choiceField("chksumValue", kIREDESChecksumLabel, std::move(checksums), chosen),
-      helpLine("formatLine", kIREDESFormatLine),
-  };
+  if (std::optional<FormField> blast = exportBlastField(blasts, shown.blast)) {
+    form.fields.push_back(std::move(*blast));
+  }
+  form.fields.insert(
+      form.fields.end(),
+      {
+          textField("fileName", kIREDESFileNameLabel, shown.fileName),
+          textField("planID", kIREDESPlanIDLabel, shown.planID),
+          textField("siteID", kIREDESSiteIDLabel, shown.siteID),
+          checkBoxField("holeOptions", kIREDESHoleOptionsLabel, shown.holeOptions),
+          std::move(mwdOn),
+          choiceField("chksumValue", kIREDESChecksumLabel, std::move(checksums), chosen),
+          helpLine("formatLine", kIREDESFormatLine),
+      });
   return form;
 }
 
-IREDESExportFields iredesExportFieldsFromAnswer(const FormAnswer& answer) {
+IREDESExportFields iredesExportFieldsFromAnswer(const FormAnswer& answer,
+                                                std::span<const std::string> blasts) {
   IREDESExportFields fields;
+  fields.blast = exportBlastFromAnswer(blasts, answer);
   fields.fileName = answer.text("fileName");
   fields.planID = answer.text("planID");
   fields.siteID = answer.text("siteID");
@@ -73,6 +83,9 @@ std::variant<DialogError, ExportFile> confirmIREDESExport(
   if (fields.siteID.empty()) {
     return DialogError{"Invalid Site ID", "Please enter a Site ID.", std::string(kErrorButton)};
   }
+  const std::variant<DialogError, ExportHoles> chosen = exportHoles(points, fields.blast);
+  if (const auto* refused = std::get_if<DialogError>(&chosen)) return *refused;
+  const HoleList& holes = std::get<ExportHoles>(chosen).holes();
   IREDESPlan plan;
   plan.planID = fields.planID;
   plan.siteID = fields.siteID;
@@ -81,7 +94,7 @@ std::variant<DialogError, ExportFile> confirmIREDESExport(
   plan.checksum = fields.checksum;
   plan.timeStamp = iredesTimeStamp(now);
   return ExportFile{fields.fileName + ".xml",
-                    convertPointsToIREDESXML(points, plan, sortByID(points))};
+                    convertPointsToIREDESXML(holes, plan, sortByID(holes))};
 }
 
 }  // namespace pelta

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,20 +43,24 @@ struct IREDESExportFields {
   bool holeOptions = true;
   bool mwdOn = true;
   IREDESChecksum checksum = IREDESChecksum::CRC32;
+  // The blast whose holes the plan holds (app/export_blast.h); nothing: every hole.
+  std::optional<std::string> blast;
 
   bool operator==(const IREDESExportFields&) const = default;
 };
 
-// The dialog's entries when it opens, names from the first hole's blast; nothing
-// when the hole list is empty.
+// The dialog's entries when it opens, names from the first hole's blast, the blast
+// chosen as defaultExportBlast says; nothing when the hole list is empty.
 std::optional<IREDESExportFields> iredesExportDefaults(const HoleList& points);
 
-// The dialog showing `shown`: three text fields, two check boxes (the drilling setting
-// takes input only with hole options on), the checksum list and the format line.
-Form iredesExportForm(const IREDESExportFields& shown);
+// The dialog showing `shown`: the "Blast" list when `blasts` (the design's, see
+// blastNamesOf) are more than one, three text fields, two check boxes (the drilling
+// setting takes input only with hole options on), the checksum list and the format line.
+Form iredesExportForm(const IREDESExportFields& shown, std::span<const std::string> blasts = {});
 
-// The entries of a confirmed iredesExportForm.
-IREDESExportFields iredesExportFieldsFromAnswer(const FormAnswer& answer);
+// The entries of a confirmed iredesExportForm of the same blasts.
+IREDESExportFields iredesExportFieldsFromAnswer(const FormAnswer& answer,
+                                                std::span<const std::string> blasts = {});
 
 // Puts the holes in the plan's order: by hole ID in the user's collation (see
 // holeOrderByID). Called only once the entries are accepted.
@@ -65,8 +70,8 @@ using HoleSorter = std::function<HoleOrder(const HoleList& points)>;
 HoleSorter sortHolesWith(HoleIDLess less);
 
 // "Confirm": the first failed check in order (file name, Drill Plan ID, Site ID, each
-// refused when empty) or the document stamped with the local time `now`, named
-// after the entry plus ".xml".
+// refused when empty; the blast, see exportHoles) or the document of the blast's holes
+// stamped with the local time `now`, named after the entry plus ".xml".
 std::variant<DialogError, ExportFile> confirmIREDESExport(
     const IREDESExportFields& fields, const HoleList& points, const HoleSorter& sortByID,
     std::chrono::system_clock::time_point now);

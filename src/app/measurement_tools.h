@@ -27,9 +27,10 @@ inline constexpr std::string_view kMeasuredMassFormID = "measuredMassPopup";
 inline constexpr std::string_view kMeasuredCommentFormID = "measuredCommentPopup";
 Form measurementForm(Measurement kind, const BlastHole& hole);
 
-// "Confirm": the value read from the dialog (a length or mass as the number at the
-// start of its text, not-a-number included; a comment as typed) is recorded with the
-// stamp. A comment the files cannot carry is refused.
+// "Confirm": the value read from the dialog (a length or mass as its number field
+// reads; a comment as typed) is recorded with the stamp. A length or mass that is not
+// a number or is below 0, and a comment the files cannot carry, are refused, and the
+// dialog opens again with what was typed.
 Confirmation confirmMeasurement(ToolContext& tool, HoleHandle hole, Measurement kind,
                                 const FormAnswer& answer, std::string_view stamp);
 

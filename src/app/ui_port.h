@@ -53,6 +53,11 @@ class UiPort {
   // was left out. Without dialogs nothing: the diagnostic line has said it.
   virtual void showWarning(const std::string& /*title*/, const std::string& /*text*/) {}
 
+  // One line in the window's status line, shown until the next: what an action did that
+  // the user should know without having to answer it (lines of a file skipped, holes
+  // left without a firing time). Without a window it is a diagnostic line.
+  virtual void showStatus(const std::string& text) { writeDiagnostic(text); }
+
   // The format error dialog shown when reading or timing a hole file failed.
   virtual void showFileFormatError(const std::string& failure) = 0;
 

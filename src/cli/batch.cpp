@@ -25,6 +25,7 @@
 #include "app/controller.h"
 #include "app/drawing_files.h"
 #include "app/edit_list.h"
+#include "app/export_blast.h"
 #include "app/file_loading.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
@@ -94,6 +95,9 @@ constexpr const char* kUsage =
     "    --site-id T      Site ID (default SiteName)\n"
     "    --checksum C     CRC32 (default), ZERO (\"0\") or NONE (empty checksum element)\n"
     "    --no-hole-options, --no-mwd   the dialog's two switches turned off\n"
+    "  --export-blast NAME  --aqm and --iredes hold the holes of this blast only (default:\n"
+    "                   every hole, refused when a hole ID repeats in a design of several\n"
+    "                   blasts); the entries' defaults come from its first hole\n"
     "  --render OUT.png the plan view as the window would draw it, as a PNG image\n"
     "    --size WxH     its size in pixels (default 1060x792)\n"
     "    --show LIST    display options to turn on, e.g. display1,display2A,display5A\n"
@@ -185,7 +189,7 @@ constexpr OptionSpec kOptions[] = {
     {"--timing-check", OptionKind::Output},  {"--max-holes", OptionKind::Value},
     {"--max-kg", OptionKind::Value},         {"--charge", OptionKind::Value},
     {"--monitor", OptionKind::Values},       {"--site-k", OptionKind::Value},
-    {"--site-b", OptionKind::Value},
+    {"--site-b", OptionKind::Value},         {"--export-blast", OptionKind::Value},
 };
 
 // Settings of outputs, which mean nothing without one of them.
@@ -205,6 +209,7 @@ constexpr std::pair<std::string_view, std::string_view> kOutputSettings[] = {
     {"--max-kg", "--timing-check"},      {"--charge", "--timing-check"},
     {"--monitor", "--timing-check"},     {"--site-k", "--timing-check"},
     {"--site-b", "--timing-check"},
+    {"--export-blast", "--aqm"},         {"--export-blast", "--iredes"},
 };
 // clang-format on
 
@@ -587,10 +592,24 @@ AQMColumnOrder aqmColumnsOption(const std::string& list) {
   return columns;
 }
 
+// The holes of the drill-rig files: those of --export-blast, or every hole.
+ExportHoles drillPlanHoles(const AppState& state, const Options& options) {
+  const std::optional<std::string> blast = options.value("--export-blast");
+  if (!blast) return ExportHoles::every(state.points);
+  std::variant<DialogError, ExportHoles> holes = exportHoles(state.points, decodeUtf8Text(*blast));
+  if (const auto* refused = std::get_if<DialogError>(&holes)) {
+    throw BatchError("--export-blast: " + refused->text);
+  }
+  return std::move(std::get<ExportHoles>(holes));
+}
+
 // The AQM file as the export dialog writes it when confirmed with these entries.
 std::string aqmText(const AppState& state, const Options& options) {
-  std::optional<AQMExportFields> fields = aqmExportDefaults(state.points, std::nullopt);
+  const ExportHoles exported = drillPlanHoles(state, options);
+  std::optional<AQMExportFields> fields = aqmExportDefaults(exported.holes(), std::nullopt);
   if (!fields) throw BatchError("--aqm: there are no holes to export");
+  // The holes are chosen already: all of them are written.
+  fields->blast.reset();
   setText(options, "--aqm-blast", fields->blastName);
   setText(options, "--aqm-pattern", fields->patternName);
   setText(options, "--aqm-material", fields->materialType);
@@ -600,7 +619,7 @@ std::string aqmText(const AppState& state, const Options& options) {
   if (const std::optional<std::string> list = options.value("--aqm-columns")) {
     fields->columnOrder = aqmColumnsOption(*list);
   }
-  AQMConfirmation confirmed = confirmAQMExport(*fields, state.points, std::nullopt);
+  AQMConfirmation confirmed = confirmAQMExport(*fields, exported.holes(), std::nullopt);
   if (const auto* refused = std::get_if<DialogError>(&confirmed.outcome)) {
     throw BatchError(refusalText(*refused));
   }
@@ -609,8 +628,10 @@ std::string aqmText(const AppState& state, const Options& options) {
 
 // The IREDES plan as the export dialog writes it, with holes in the user's collation.
 std::string iredesText(const AppState& state, const Options& options) {
-  std::optional<IREDESExportFields> fields = iredesExportDefaults(state.points);
+  const ExportHoles exported = drillPlanHoles(state, options);
+  std::optional<IREDESExportFields> fields = iredesExportDefaults(exported.holes());
   if (!fields) throw BatchError("--iredes: there are no holes to export");
+  fields->blast.reset();
   setText(options, "--plan-id", fields->planID);
   setText(options, "--site-id", fields->siteID);
   if (const std::optional<std::string> name = options.value("--checksum")) {
@@ -623,7 +644,7 @@ std::string iredesText(const AppState& state, const Options& options) {
 
   const HoleSorter sortByID = &sortHolesByLocaleCollation;
   auto confirmed =
-      confirmIREDESExport(*fields, state.points, sortByID, std::chrono::system_clock::now());
+      confirmIREDESExport(*fields, exported.holes(), sortByID, std::chrono::system_clock::now());
   if (const auto* refused = std::get_if<DialogError>(&confirmed)) {
     throw BatchError(refusalText(*refused));
   }

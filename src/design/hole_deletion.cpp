@@ -1,5 +1,6 @@
 #include "design/hole_deletion.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,6 +93,34 @@ bool deletePattern(HoleStore& points, HoleHandle hole) {
   const std::string blast = picked->entityName.str();
   points.removeIf([&blast](const BlastHole& h) { return h.entityName == blast; });
   return true;
+}
+
+std::vector<HoleHandle> timedHoles(const HoleStore& points) {
+  std::vector<HoleHandle> timed;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (points[i].holeTime) timed.push_back(points.handleAt(i));
+  }
+  return timed;
+}
+
+std::vector<HoleHandle> holesThatLostTheirTime(const HoleStore& points,
+                                               std::span<const HoleHandle> timedBefore) {
+  std::vector<std::size_t> positions;
+  for (const HoleHandle hole : timedBefore) {
+    const std::optional<std::size_t> at = points.positionOf(hole);
+    if (at && !points[*at].holeTime) positions.push_back(*at);
+  }
+  std::sort(positions.begin(), positions.end());
+  std::vector<HoleHandle> lost;
+  lost.reserve(positions.size());
+  for (const std::size_t at : positions) lost.push_back(points.handleAt(at));
+  return lost;
+}
+
+std::string lostFiringTimeText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " hole lost its" : " holes lost their") +
+         " firing time: the chain of ties that reached " + (count == 1 ? "it" : "them") +
+         " ran through a deleted hole.";
 }
 
 }  // namespace pelta

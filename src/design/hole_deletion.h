@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "design/field_checks.h"
 #include "model/hole_store.h"
@@ -30,5 +33,17 @@ bool deletePattern(HoleStore& points, HoleHandle hole);
 
 // Ties into deleted holes are kept: the holes tied from them lose their firing time,
 // or, after renumbering, follow the hole that took the deleted hole's number.
+
+// The holes that have a firing time, by handle: taken before a deletion, so that the
+// holes it leaves without one can be told afterwards.
+std::vector<HoleHandle> timedHoles(const HoleStore& points);
+
+// Of the holes timed before a change, those still in the list that have no firing time
+// now, in list order.
+std::vector<HoleHandle> holesThatLostTheirTime(const HoleStore& points,
+                                               std::span<const HoleHandle> timedBefore);
+
+// What the user is told of them: "2 holes lost their firing time: ...".
+std::string lostFiringTimeText(std::size_t count);
 
 }  // namespace pelta

@@ -1,5 +1,6 @@
 #include "design/measurements.h"
 
+#include <cmath>
 #include <ctime>
 
 #include "model/name_text.h"
@@ -68,6 +69,14 @@ std::optional<FieldRefusal> commentRefusal(std::string_view comment) {
     return FieldRefusal{"Invalid Comment", asSentence(std::move(*problem))};
   }
   return std::nullopt;
+}
+
+std::optional<FieldRefusal> measuredNumberRefusal(Measurement kind, double value) {
+  if (std::isfinite(value) && value >= 0) return std::nullopt;
+  if (kind == Measurement::Mass) {
+    return FieldRefusal{"Invalid Mass", "Please enter a measured mass of 0 or more (kg or lb)."};
+  }
+  return FieldRefusal{"Invalid Length", "Please enter a measured length of 0 meters or more."};
 }
 
 void recordMeasuredNumber(HoleStore& points, std::size_t position, Measurement kind, double value,

@@ -41,8 +41,12 @@ enum class Measurement { Length, Mass, Comment };
 // Why a comment is refused: only what the comma-separated lines cannot carry.
 std::optional<FieldRefusal> commentRefusal(std::string_view comment);
 
-// Records a measured length or mass, as read from its field (not-a-number included),
-// with its stamp.
+// Why a measured length or mass is refused: not a number (the field held something
+// else), or below 0, which no tape or scale reads.
+std::optional<FieldRefusal> measuredNumberRefusal(Measurement kind, double value);
+
+// Records a measured length or mass with its stamp. The recording dialogs refuse what
+// measuredNumberRefusal refuses; a hole file may still hold any number, NaN included.
 void recordMeasuredNumber(HoleStore& points, std::size_t position, Measurement kind, double value,
                           std::string_view stamp);
 // Records a comment as typed, empty included, with its stamp.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace pelta {
 
@@ -204,7 +205,11 @@ std::string fixedDecimals(double value, int decimals) {
   return text;
 }
 
-double readLeadingDecimal(std::string_view field) {
+namespace {
+
+// The decimal number at the start of `field` after white space, and where it ends;
+// NaN (and the start) when the field does not begin with one.
+std::pair<double, std::size_t> leadingDecimal(std::string_view field) {
   constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
   const char* p = field.data();
   const char* const end = p + field.size();
@@ -216,17 +221,31 @@ double readLeadingDecimal(std::string_view field) {
   }
   // A number starts with a digit, or with a point and a digit; this also keeps the
   // parser below from reading "inf", "nan" or a second sign.
-  if (p == end || !(isDigit(*p) || (*p == '.' && p + 1 != end && isDigit(p[1])))) return notANumber;
+  if (p == end || !(isDigit(*p) || (*p == '.' && p + 1 != end && isDigit(p[1])))) {
+    return {notANumber, 0};
+  }
   double value = 0;
   const auto result = std::from_chars(p, end, value);
+  const std::size_t length = static_cast<std::size_t>(result.ptr - field.data());
   if (result.ec == std::errc::result_out_of_range) {
     // Too small for a double reads as zero, too large as not a number.
-    if (beyondLargest(p, result.ptr)) return notANumber;
+    if (beyondLargest(p, result.ptr)) return {notANumber, length};
     value = 0;
   } else if (result.ec != std::errc()) {
-    return notANumber;
+    return {notANumber, 0};
   }
-  return negative ? -value : value;
+  return {negative ? -value : value, length};
+}
+
+}  // namespace
+
+double readLeadingDecimal(std::string_view field) { return leadingDecimal(field).first; }
+
+double readDecimalField(std::string_view field) {
+  const auto [value, length] = leadingDecimal(field);
+  const std::string_view rest = field.substr(length);
+  if (leadingWhiteSpaceLength(rest) != rest.size()) return std::numeric_limits<double>::quiet_NaN();
+  return value;
 }
 
 std::optional<double> readFiniteNumber(std::string_view text) {

@@ -26,6 +26,11 @@ std::string fixedDecimals(double value, int decimals);
 // not begin with a number, and also when the number is too large to hold.
 double readLeadingDecimal(std::string_view field);
 
+// Reads a number field of a dialog: the whole text, white space around it aside, as a
+// decimal number in the form readLeadingDecimal takes. NaN for anything else, so that
+// "312abc" or "12.5m" is refused rather than read as 312 or 12.5.
+double readDecimalField(std::string_view field);
+
 // Reads the leading whole number of a field after white space and an optional sign;
 // any fraction or trailing text is dropped ("25.9" gives 25, "25ms" gives 25).
 // Empty when the field does not begin with digits or the number does not fit.

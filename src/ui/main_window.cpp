@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -91,6 +92,8 @@ QLineEdit#delay { font-size: 15px; qproperty-alignment: AlignCenter; }
 QLabel#timeRangeLabel { font-size: 14px; }
 QLabel#timeRangeLabel:hover { background: red; }
 QLabel#aboutText { font-size: 11px; font-style: italic; }
+QStatusBar#statusLine, QStatusBar#statusLine QLabel { background: %1; color: %2; }
+QStatusBar#statusLine { border-top: 1px solid rgb(130, 130, 130); }
 )")
       .arg(page, text);
 }
@@ -177,6 +180,19 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
   row->addWidget(page, 1);
   row->addWidget(rightPanel_);
   setCentralWidget(central);
+  // What an action did that the user should know without answering it. Hidden until the
+  // first such line, so that the plan view starts at its full size; from then on the plan
+  // view takes its share of the content area above it.
+  auto* status = new QStatusBar(this);
+  status->setObjectName("statusLine");
+  status->setSizeGripEnabled(false);
+  statusText_ = new QLabel(status);
+  statusText_->setObjectName("statusText");
+  // A long line is cut at the window's edge, never widening the window.
+  statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  status->addWidget(statusText_, 1);
+  setStatusBar(status);
+  status->hide();
 
   buildLeftPanel();
   buildRightPanel();
@@ -727,6 +743,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  fitPlanToContentArea();
+}
+
+void MainWindow::fitPlanToContentArea() {
   if (!started_) return;
   controller_->resize(centralWidget()->width(), centralWidget()->height(), planRoomHeight());
   placePlanView();
@@ -799,6 +819,17 @@ void MainWindow::openFile(const QString& path) {
   if (outcome == LoadOutcome::Loaded || outcome == LoadOutcome::Failed) {
     chosenFile_->setText(QFileInfo(path).fileName());
   }
+}
+
+void MainWindow::showStatus(const std::string& text) {
+  const QString line = QString::fromStdString(text);
+  statusText_->setText(line);
+  statusText_->setToolTip(line);
+  if (statusBar()->isVisible()) return;
+  // The line takes its room from the content area at once, and the plan view follows.
+  statusBar()->show();
+  layout()->activate();
+  fitPlanToContentArea();
 }
 
 std::optional<FormAnswer> MainWindow::askForm(const Form& form) {

@@ -69,6 +69,7 @@ class MainWindow : public QMainWindow, public UiPort {
                  const std::string& button) override;
   void showWarning(const std::string& title, const std::string& text) override;
   void showFileFormatError(const std::string& failure) override;
+  void showStatus(const std::string& text) override;
   void requestRedraw() override;
   void stateChangeBegins() override;
   void stateChangeEnds() override;
@@ -123,6 +124,8 @@ class MainWindow : public QMainWindow, public UiPort {
   // The folder the file dialogs open in: the last one used, else Documents, else home.
   QString startFolder() const;
   void placePlanView();
+  // Sizes the plan view to the content area as it stands (a resize, the status line shown).
+  void fitPlanToContentArea();
   // Tells the controller which part of the plan view the page shows.
   void tellVisiblePlanArea();
   // Shows the last finished frame of the plan, moved to the current view, and asks the
@@ -163,6 +166,7 @@ class MainWindow : public QMainWindow, public UiPort {
   QPushButton* undoButton_ = nullptr;
   QPushButton* redoButton_ = nullptr;
   QLabel* chosenFile_ = nullptr;
+  QLabel* statusText_ = nullptr;  // the status line's text
   std::array<QPushButton*, kDisplayOptionCount> displayButtons_{};
   std::array<ToggleSwitch*, kModeSwitchCount> modeSwitches_{};
   QMap<QString, CaptionedSlider*> sliders_;

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
@@ -46,6 +48,9 @@ void writeWidget(QTextStream& out, const QWidget& widget) {
       << shown.height() << '\n';
 }
 
+// A text on one line of the probe file.
+QString oneLine(QString text) { return text.replace('\n', ' '); }
+
 QString describe(MainWindow& window) {
   QString text;
   QTextStream out(&text);
@@ -77,6 +82,23 @@ QString describe(MainWindow& window) {
   }
   out << '\n';
   out << "playing " << (state.playback.running ? 1 : 0) << '\n';
+  if (const auto* status = window.findChild<QLabel*>("statusText"))
+    out << "status " << oneLine(status->text()) << '\n';
+  // The dialog that takes input: its title and its entries as they stand, "entry:length
+  // 12.5", "entry:applyToAll unticked".
+  if (const QWidget* modal = QApplication::activeModalWidget()) {
+    if (const auto* title = modal->findChild<QLabel*>("dialogTitle"))
+      out << "dialogTitle " << oneLine(title->text()) << '\n';
+    for (const QLineEdit* edit : modal->findChildren<QLineEdit*>()) {
+      if (!edit->objectName().isEmpty())
+        out << "entry:" << edit->objectName() << ' ' << oneLine(edit->text()) << '\n';
+    }
+    for (const QCheckBox* box : modal->findChildren<QCheckBox*>()) {
+      if (!box->objectName().isEmpty())
+        out << "entry:" << box->objectName() << ' ' << (box->isChecked() ? "ticked" : "unticked")
+            << '\n';
+    }
+  }
   if (const auto* play = window.findChild<QAbstractButton*>("play"))
     out << "playCaption " << play->text() << '\n';
   // Each hole where a click on the plan reaches it, and its tie: "hole:Shot12:::A2 x y

@@ -136,6 +136,33 @@ TEST(LoadHoleFile, AFileWithoutAHoleIsExplainedWithTheSkippedLinesByReason) {
               std::vector<std::string>{std::string("No Holes Read|") + c.message + "|Ok"});
     EXPECT_EQ(ui.redraws, 0);
     EXPECT_TRUE(state.points.empty());
+    EXPECT_TRUE(ui.statuses.empty());
+  }
+}
+
+TEST(LoadHoleFile, AFileWithSomeBadLinesLoadsTheRestAndSaysWhatWasSkipped) {
+  const struct {
+    const char* text;
+    const char* status;  // nothing: every line was a hole
+  } cases[] = {
+      {"id,x,y,z,a\n1,100,200,50,100,200,40,115,P\n1,x,2,3\n2,4,y,5\n",
+       "shot.csv: 1 hole read, 3 lines skipped: 1 line has a number of fields that no hole "
+       "layout has (4, 7, 9, 12, 14 or 20 comma-separated fields); 2 lines have a coordinate "
+       "that is not a number."},
+      {"N,hole,1,1,2,3,1,2,-7,115,P,N:::1,later,red\n"
+       "N,hole,2,1,2,3,1,2,-7,115,P,N:::2,0,red\nN,hole,3,1,2,3,1,2,-7,115,P,N:::3,0,red\n",
+       "shot.csv: 2 holes read, 1 line skipped: 1 line has a delay that is not a number."},
+      {kNineColumns, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CoreFixture core;
+    core.ui.blastNameAnswers = {"B"};
+    EXPECT_EQ(core.upload("shot.csv", c.text), LoadOutcome::Loaded);
+    EXPECT_FALSE(core.state.points.empty());
+    EXPECT_TRUE(core.ui.errors.empty());
+    EXPECT_EQ(core.ui.statuses,
+              c.status ? std::vector<std::string>{c.status} : std::vector<std::string>{});
   }
 }
 

@@ -30,9 +30,10 @@ TEST(FormAnswer, ReadsNumberFieldsAsTheDialogsDo) {
     double number;
     double whole;
   } cases[] = {
-      {"12.5m", 12.5, 12}, {"  7", 7, 7},     {"012.50", 12.5, 12}, {"6.7", 6.7, 6},
-      {"-0.5", -0.5, 0},   {"1e2", 100, 1},   {"abc", NAN, NAN},    {"", NAN, NAN},
-      {".5", 0.5, NAN},    {"m12", NAN, NAN},
+      {"12.5", 12.5, 12}, {"  7 ", 7, 7},     {"012.50", 12.5, 12}, {"6.7", 6.7, 6},
+      {"-0.5", -0.5, 0},  {"1e2", 100, 100},  {"abc", NAN, NAN},    {"", NAN, NAN},
+      {".5", 0.5, 0},     {"m12", NAN, NAN},  {"12.5m", NAN, NAN},  {"312abc", NAN, NAN},
+      {"7 8", NAN, NAN},  {"25ms", NAN, NAN},
   };
   for (const auto& c : cases) {
     FormAnswer answer;

@@ -150,22 +150,39 @@ TEST(AddHoleTool, TheDialogOpensWithTheLastConfirmedEntries) {
   EXPECT_EQ(d.state.points[0].fromHoleID, "North:::P-17");
 }
 
-TEST(AddHoleTool, ARefusedEntryAddsNothingRemembersNothingAndKeepsThePosition) {
+TEST(AddHoleTool, ARefusedEntryAddsNothingRemembersNothingAndReopensAsTyped) {
   Design d;
   d.controller.setModeSwitch(addHoleSwitch, true);
   d.ui.confirmWith({{"type", "Buffer"}});
   d.click(1, 1);
   const std::optional<std::string> remembered = d.store.get(kAddHoleSettingsKey);
 
-  d.ui.confirmWith({{"diameter", "1000.5"}, {"bearing", "abc"}});
+  d.ui.confirmWith(
+      {{"blastName", "North"}, {"diameter", "1000.5"}, {"bearing", "abc"}, {"angle", "312abc"}});
+  d.ui.cancel();
   d.click(2, 2);
   EXPECT_EQ(d.ui.errors,
             std::vector<std::string>{"Invalid Diameter|Please enter an diameter between 0 and 1000 "
                                      "millimeters.|OK"});
   EXPECT_EQ(d.state.points.size(), 1U);
   EXPECT_EQ(d.store.get(kAddHoleSettingsKey), remembered);
-  ASSERT_TRUE(d.state.worldPosition);
-  EXPECT_NEAR(d.state.worldPosition->x, 2, 1e-9);
+  // The dialog opened again with every entry as typed.
+  ASSERT_EQ(d.ui.formsShown.size(), 3U);
+  EXPECT_EQ(d.ui.shown("blastName"), "North");
+  EXPECT_EQ(d.ui.shown("diameter"), "1000.5");
+  EXPECT_EQ(d.ui.shown("bearing"), "abc");
+  EXPECT_EQ(d.ui.shown("angle"), "312abc");
+  EXPECT_EQ(d.ui.shown("type"), "Buffer");
+  EXPECT_EQ(d.state.worldPosition, std::nullopt);  // cancelled
+
+  // Fixed in the dialog that opened again, the hole goes where the first click was.
+  d.ui.confirmWith({{"angle", "312abc"}});
+  d.ui.confirmWith({{"angle", "12"}});
+  d.click(2, 2);
+  EXPECT_EQ(d.ui.errors.back(), "Invalid Angle|Please enter an angle between 0 and 60 degrees.|OK");
+  ASSERT_EQ(d.state.points.size(), 2U);
+  EXPECT_NEAR(d.state.points[1].startXLocation, 2, 1e-9);
+  EXPECT_EQ(d.state.points[1].holeAngle, 12);
 
   // The next dialog shows the last confirmed entries, not the refused ones.
   d.ui.cancel();
@@ -180,7 +197,7 @@ TEST(AddHoleTool, ARefusedEntryAddsNothingRemembersNothingAndKeepsThePosition) {
   EXPECT_EQ(d.ui.errors.back(),
             "Invalid Hole ID|The blast BlastName0 already has a hole 1. Please enter another "
             "Hole ID.|OK");
-  EXPECT_EQ(d.state.points.size(), 1U);
+  EXPECT_EQ(d.state.points.size(), 2U);
 }
 
 TEST(AddHoleTool, APanEndsWithTheDialogForAHoleWhereTheButtonWasReleased) {
@@ -273,7 +290,7 @@ TEST(AddPatternTool, TheClickOpensTheDialogWithTheStartToTheMillimetre) {
   EXPECT_EQ(d.ui.formsShown.size(), 1U);
 }
 
-TEST(AddPatternTool, ARefusalKeepsTheModeAndTheNextDialogShowsTheLastConfirmed) {
+TEST(AddPatternTool, ARefusalReopensAsTypedAndTheNextDialogShowsTheLastConfirmed) {
   Design d;
   d.controller.setModeSwitch(addPatternSwitch, true);
   d.ui.confirmWith({{"rows", "1"}, {"holesPerRow", "1"}, {"bearing", "0"}, {"offset", "0"}},
@@ -282,10 +299,24 @@ TEST(AddPatternTool, ARefusalKeepsTheModeAndTheNextDialogShowsTheLastConfirmed) 
   EXPECT_EQ(d.keys(), std::vector<std::string>{"BlastName0:::A1"});
 
   d.controller.setModeSwitch(addPatternSwitch, true);
-  d.ui.confirmWith({{"offset", ""}});
+  d.ui.confirmWith({{"offset", ""}, {"rows", "3"}, {"bearing", "45"}, {"x", "51.5"}},
+                   {{"nameTypeIsNumerical", true}});
+  d.ui.confirmWith({{"offset", "0.5"}, {"rows", "312abc"}});
+  d.ui.cancel();
   d.click(50, 60);
   EXPECT_EQ(d.ui.errors,
-            std::vector<std::string>{"Invalid Offset|Please enter an offset between -1 and 1.|OK"});
+            (std::vector<std::string>{"Invalid Offset|Please enter an offset between -1 and 1.|OK",
+                                      "Invalid Rows|Please enter an rows between 1 and 500.|OK"}));
+  ASSERT_EQ(d.ui.formsShown.size(), 4U);
+  // Each time it opened again with what was typed, not with the last confirmed pattern.
+  const Form& again = d.ui.formsShown[2];
+  EXPECT_EQ(again.field("offset")->text, "");
+  EXPECT_EQ(again.field("rows")->text, "3");
+  EXPECT_EQ(again.field("bearing")->text, "45");
+  EXPECT_EQ(again.field("x")->text, "51.5");
+  EXPECT_TRUE(again.field("nameTypeIsNumerical")->checked);
+  EXPECT_EQ(d.ui.shown("rows"), "312abc");
+  EXPECT_EQ(d.ui.shown("offset"), "0.5");
   EXPECT_TRUE(d.state.modes.isAddingPattern);
   EXPECT_EQ(d.state.points.size(), 1U);
 
@@ -403,6 +434,62 @@ TEST(DeleteTool, PatternTakesTheWholeBlastAndAllEmptiesTheList) {
   EXPECT_TRUE(d.state.contourLinesArray.empty());
 }
 
+TEST(DeleteTool, HolesLeftWithoutATimeAreCountedAndRingedUntilTheNextSelection) {
+  const struct {
+    const char* name;
+    double x;  // the hole selected
+    ButtonControl button;
+    std::vector<std::string> untimed;  // afterwards, ringed
+    const char* status;
+  } cases[] = {
+      {"a hole two ties came from",
+       20,
+       ButtonControl::deleteHoleButton,
+       {"B:::1", "A:::11"},
+       "2 holes lost their firing time: the chain of ties that reached them ran through a "
+       "deleted hole."},
+      {"a pattern another blast is tied from",
+       10,
+       ButtonControl::deletePatternButton,
+       {"B:::1"},
+       "1 hole lost its firing time: the chain of ties that reached it ran through a deleted "
+       "hole."},
+      {"a hole no tie came from", 30, ButtonControl::deleteHoleButton, {}, nullptr},
+      {"every hole", 0, ButtonControl::deleteAllPatternsButton, {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Deleting d;
+    d.controller.refresh();
+    ASSERT_EQ(d.state.points[4].holeTime, 75);
+    d.select(c.x, 0);
+    d.controller.pressButton(c.button);
+    std::vector<std::string> ringed;
+    for (const HoleHandle hole : d.state.timingWindowHolesSelected) {
+      ringed.push_back(combinedHoleID(*d.state.points.find(hole)));
+    }
+    EXPECT_EQ(ringed, c.untimed);
+    EXPECT_EQ(d.ui.statuses,
+              c.status ? std::vector<std::string>{c.status} : std::vector<std::string>{});
+    if (c.untimed.empty()) continue;
+    // A click that selects nothing new keeps them; the next selection lets them go.
+    d.select(500, 500);
+    EXPECT_EQ(d.state.timingWindowHolesSelected.size(), c.untimed.size());
+    d.select(0, 10);
+    EXPECT_TRUE(d.state.timingWindowHolesSelected.empty());
+  }
+}
+
+TEST(DesignEdits, ADeletionThatLeavesHolesWithoutATimeSaysSo) {
+  Deleting d;
+  d.controller.setModeSwitch(deleteHoleSwitch, false);
+  d.controller.refresh();
+  EXPECT_EQ(d.apply(R"([{"op": "deleteHole", "hole": "A:::7"}])"), std::nullopt);
+  EXPECT_EQ(d.ui.statuses,
+            std::vector<std::string>{"3 holes lost their firing time: the chain of ties that "
+                                     "reached them ran through a deleted hole."});
+}
+
 TEST(DesignEdits, PlaceAndDeleteAsTheToolsDo) {
   Design d;
   EXPECT_EQ(d.apply(R"([
@@ -435,6 +522,13 @@ TEST(DesignEdits, RefuseAsTheDialogsAndButtonsDo) {
       {R"([{"op": "addHole", "y": 0}])", "edit 1 (addHole): the member \"x\" is required"},
       {R"([{"op": "addHole", "x": "east", "y": 0}])",
        "edit 1 (addHole): the member \"x\" must be a number"},
+      {R"([{"op": "addHole", "x": "312abc", "y": 0}])",
+       "edit 1 (addHole): the member \"x\" must be a number"},
+      {R"([{"op": "addHole", "x": 0, "y": 0, "diameter": "115mm"}])",
+       "edit 1 (addHole): Invalid Diameter: Please enter an diameter between 0 and 1000 "
+       "millimeters."},
+      {R"([{"op": "addPattern", "x": 0, "y": 0, "rows": "4 rows"}])",
+       "edit 1 (addPattern): Invalid Rows: Please enter an rows between 1 and 500."},
       {R"([{"op": "addHole", "x": 0, "y": 0, "blastName": "G:::7"}])",
        "edit 1 (addHole): Invalid Blast Name: The blast name cannot contain the key separator "
        "\":::\"."},

@@ -223,7 +223,8 @@ TEST(HoleEditing, TheLengthDialogOpensAtZeroAndTakesZeroToOneHundred) {
       {"100.1", 100, "Invalid length|Please enter an length between 0 and 100 meters.|OK"},
       {"abc", 100, "Invalid length|Please enter an length between 0 and 100 meters.|OK"},
       {"0", 0, nullptr},
-      {"12.5m", 12.5, nullptr},
+      {"9.5m", 0, "Invalid length|Please enter an length between 0 and 100 meters.|OK"},
+      {"12.5", 12.5, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -101,11 +101,8 @@ TEST(Recording, StoresTheValueWithTheStampOfTheMomentOfConfirming) {
   w.controller.setModeSwitch(measuredMassSwitch, true);  // ends the length mode
   EXPECT_FALSE(w.state.isOn(measuredLengthSwitch));
   w.answer(Measurement::Mass, "012.50");
-  w.answer(Measurement::Mass, "heavy");
   w.click(0);
   EXPECT_EQ(w.at(0).measuredMass, 12.5);
-  w.click(0);
-  EXPECT_TRUE(std::isnan(w.at(0).measuredMass));
   EXPECT_EQ(w.at(0).measuredMassTimeStamp, "31/12/2024 23:59:59");
   EXPECT_EQ(w.at(0).measuredLength, 0);
 }
@@ -127,6 +124,37 @@ TEST(Recording, AnEmptyCommentIsKeptButACommaIsRefusedAndAskedAgain) {
   w.click(10);
   EXPECT_EQ(w.ui.formsShown.back().fields[0].text, "wet; collapsed");
   EXPECT_EQ(w.at(1).measuredComment, "");
+}
+
+TEST(Recording, ALengthOrMassThatIsNotANumberOrBelowZeroIsRefusedAndAskedAgain) {
+  const char* const kLength =
+      "Invalid Length|Please enter a measured length of 0 meters or more.|OK";
+  const char* const kMass = "Invalid Mass|Please enter a measured mass of 0 or more (kg or lb).|OK";
+  const struct {
+    Measurement kind;
+    const char* typed;
+    const char* error;
+  } cases[] = {
+      {Measurement::Length, "abc", kLength},  {Measurement::Length, "12.5m", kLength},
+      {Measurement::Length, "-0.1", kLength}, {Measurement::Length, "", kLength},
+      {Measurement::Mass, "heavy", kMass},    {Measurement::Mass, "-3", kMass},
+      {Measurement::Mass, "inf", kMass},      {Measurement::Mass, "1e999", kMass},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Window w;
+    w.controller.setModeSwitch(
+        c.kind == Measurement::Length ? measuredLengthSwitch : measuredMassSwitch, true);
+    w.answer(c.kind, c.typed);
+    const BlastHole before = w.at(0);
+    w.click(0);
+    EXPECT_EQ(w.ui.errors, std::vector<std::string>{c.error});
+    // Asked again with what was typed; cancelled, nothing is recorded or kept to undo.
+    ASSERT_EQ(w.ui.formsShown.size(), 2U);
+    EXPECT_EQ(w.ui.formsShown[1].fields[0].text, c.typed);
+    EXPECT_EQ(w.at(0), before);
+    EXPECT_EQ(w.controller.history().undoCount(), 0U);
+  }
 }
 
 TEST(Recording, MultipleSelectionOpensNoDialog) {
@@ -161,11 +189,18 @@ TEST(MeasureEdit, RecordsAsTheDialogsDoWithTheStampGivenOrNow) {
        R"(edit 1 (measure): the member "at" must be a local date and time as YYYY-MM-DDTHH:MM:SS)"},
       {R"([{"op": "measure", "hole": "A:::1", "comment": "a,b"}])",
        R"(edit 1 (measure): Invalid Comment: The comment cannot contain a comma (",").)"},
+      {R"([{"op": "measure", "hole": "A:::1", "length": "abc"}])",
+       "edit 1 (measure): Invalid Length: Please enter a measured length of 0 meters or more."},
+      {R"([{"op": "measure", "hole": "A:::1", "length": "9.5m"}])",
+       "edit 1 (measure): Invalid Length: Please enter a measured length of 0 meters or more."},
+      {R"([{"op": "measure", "hole": "A:::1", "mass": -2}])",
+       "edit 1 (measure): Invalid Mass: Please enter a measured mass of 0 or more (kg or lb)."},
   };
   for (const auto& [json, reason] : refused) {
     EXPECT_EQ(applyEditList(w.controller, json, editOperations()), reason) << json;
   }
   EXPECT_EQ(w.at(0).measuredLength, 12.5);
+  EXPECT_EQ(w.at(0).measuredMass, 12.5);
   EXPECT_EQ(w.at(0).measuredComment, "None");
 }
 

@@ -675,6 +675,51 @@ TEST(Batch, WritesTheAQMFileAsTheExportDialogDoes) {
   }
 }
 
+TEST(Batch, ExportsTheDrillPlanOfOneBlastOfSeveral) {
+  TempDir dir;
+  const std::string holes =
+      dir.write("two.csv", std::string(kDrillHole) +
+                               "B2,hole,7,10,20,320,10,20,310,115,Production,B2:::7,0,red\n"
+                               "B2,hole,8,11,20,320,11,20,310,115,Production,B2:::8,0,red\n");
+  const std::string out = dir.file("out");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* found;  // in the output, or the error
+  } cases[] = {
+      {{"--aqm", "-", "--export-blast", "B2", holes},
+       0,
+       "B2,B2,7,10,20,310,0,270,115,Instruction,Material\n"
+       "B2,B2,8,11,20,310,0,270,115,Instruction,Material\n"},
+      {{"--aqm", "-", "--export-blast", "B1", holes}, 0, "B1,B1,7,123.4568,"},
+      {{"--iredes", "-", "--export-blast=B2", holes}, 0, "<NumberOfHoles>2</NumberOfHoles>"},
+      {{"--aqm", out, holes},
+       2,
+       "pelta2d-cli: Repeated Hole ID: The hole ID \"7\" is used in B1 and in B2"},
+      {{"--iredes", out, holes}, 2, "Repeated Hole ID"},
+      {{"--iredes", out, "--export-blast", "B3", holes},
+       2,
+       "--export-blast: No hole belongs to the blast \"B3\" (the blasts: B1, B2)."},
+      {{"--holes", out, "--export-blast", "B1", holes},
+       2,
+       "option --export-blast needs --aqm or --iredes"},
+  };
+  for (const auto& c : cases) {
+    const Result r = batch(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.status == 0) {
+      EXPECT_NE(r.out.find(c.found), std::string::npos) << r.out;
+      // An AQM line for each hole of the blast and no other.
+      if (c.args[0] == "--aqm") {
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), c.args[3] == "B1" ? 1 : 2);
+      }
+    } else {
+      EXPECT_NE(r.err.find(c.found), std::string::npos) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(out)) << c.found;
+    }
+  }
+}
+
 TEST(Batch, WritesAnIREDESPlanThatXmlReadersOpen) {
   TempDir dir;
   const std::string holes =
@@ -759,10 +804,11 @@ TEST(Batch, RefusesExportEntriesAsTheDialogsDo) {
     const Result r = batch(c.args);
     EXPECT_EQ(r.status, 2) << c.reason;
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
-    // The refresh's diagnostics (no holes to contour) come before the one error line.
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'),
-              r.err.starts_with("No valid contour data points found.\n") ? 2 : 1)
-        << r.err;
+    // The load's line on the skipped header and the refresh's diagnostic (no holes to
+    // contour) come before the one error line.
+    const bool skipped = r.err.find("1 line skipped") != std::string::npos;
+    const bool contour = r.err.find("No valid contour data points found.\n") != std::string::npos;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1 + skipped + contour) << r.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.reason;
   }
 }

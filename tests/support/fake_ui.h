@@ -86,6 +86,8 @@ class FakeUi : public UiPort {
     warnings.push_back(title + "|" + text);
   }
   void showFileFormatError(const std::string& failure) override { formatErrors.push_back(failure); }
+  std::vector<std::string> statuses;  // the status line's texts, in order
+  void showStatus(const std::string& text) override { statuses.push_back(text); }
   void requestRedraw() override {
     ++redraws;
     events.emplace_back("redraw");

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "ui/dark_look.h"
 
@@ -78,6 +79,8 @@ TEST(FormDialog, ShowsEachKindOfFieldAndAnswersWithTypedValues) {
   expected.setText("mass", "12kg");
   expected.setChoice("kind", 2);
   EXPECT_EQ(dialog.answer(), expected);
+  EXPECT_TRUE(std::isnan(dialog.answer().number("mass")));  // a number field is a number only
+  mass->setText(" 12 ");
   EXPECT_EQ(dialog.answer().number("mass"), 12);
 }
 

@@ -234,13 +234,27 @@ TEST(MainWindow, OpeningAHoleFileLoadsAndCentresTheView) {
   testing::TempDir dir;
   const std::string path = dir.write("shot.csv",
                                      "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n"
-                                     "N,hole,2,104,200,50,104,200,40,115,P,N:::1,25,red\n");
+                                     "N,hole,2,104,200,50,104,200,40,115,P,N:::1,25,red\n"
+                                     "N,hole,3,east,200,50,104,200,40,115,P,N:::1,25,red\n");
   Window w;
+  auto* status = w.find<QLabel>("statusText");
+  EXPECT_FALSE(status->isVisible());  // until there is something to say
   w.window->openFile(QString::fromStdString(path));
   ASSERT_EQ(w.controller().state().points.size(), 2U);
   EXPECT_EQ(w.controller().state().view.centroidX, 102);
   EXPECT_EQ(w.controller().state().points[1].holeTime, 25);
   EXPECT_EQ(w.find<QLabel>("chosenFile")->text(), "shot.csv");
+  // The line that was not a hole is told in the status line, under the plan view.
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_EQ(status->text(),
+            "shot.csv: 2 holes read, 1 line skipped: 1 line has a coordinate that is not a "
+            "number.");
+  // The plan view gave it room: it ends above the line.
+  const QWidget* plan = w.window->planView();
+  EXPECT_GE(status->mapTo(w.window.get(), QPoint(0, 0)).y(),
+            plan->mapTo(w.window.get(), QPoint(0, 0)).y() + plan->height());
+  EXPECT_LT(plan->height(), 792);
+  EXPECT_EQ(w.controller().state().view.surfaceHeight, plan->height());
 }
 
 TEST(MainWindow, FitByButtonAndKeyShowsEveryHoleAndHoverReadsAHoleOut) {

@@ -176,6 +176,45 @@ class RealWindow : public ::testing::Test {
     return at;
   }
 
+  // Replaces the text of a line edit as a user does: a click into it, select all, type.
+  void fill(const QString& field, const QString& text) {
+    window_->click(field);
+    window_->key("ctrl+a");
+    window_->type(text);
+  }
+
+  // Waits for the dialog titled `title` to take input.
+  bool waitForDialog(const QString& title) {
+    return window_->waitFor(
+        [&title](const ProbeSnapshot& s) { return s.facts.value("dialogTitle") == title; });
+  }
+
+  // Answers the refusal titled `title` with its button, and waits for the dialog `form`
+  // that asked to take input again.
+  void answerRefusal(const QString& title, const QString& form) {
+    ASSERT_TRUE(waitForDialog(title))
+        << "no refusal: " << windows()
+        << ", on top: " << window_->snapshot().facts.value("dialogTitle").toStdString();
+    window_->click("darkDialog/confirmButton");
+    ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) { return !s.find("darkDialog"); }))
+        << windows();
+    ASSERT_TRUE(window_->settled(form + "/confirmButton")) << "not asked again: " << windows();
+  }
+
+  // A two-blast design in the 14-field layout: North and South, each with A1 and A2.
+  QString twoBlasts() {
+    const QString path = folder_.filePath("two.csv");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "North,hole,A1,1000,2000,300,1000,2000,290,115,Production,North:::A1,0,red\n"
+        "North,hole,A2,1010,2000,300,1010,2000,290,115,Production,North:::A1,25,red\n"
+        "South,hole,A1,1000,1980,300,1000,1980,290,115,Production,South:::A1,0,red\n"
+        "South,hole,A2,1010,1980,300,1010,1980,290,115,Production,South:::A1,25,red\n"
+        "South,hole,A3,1020,1980,300,1020,1980,290,115,Production,South:::A2,150,red\n");
+    return path;
+  }
+
   static inline std::unique_ptr<DisplayServer> server_;
   QTemporaryDir folder_;
   std::unique_ptr<WindowUnderTest> window_;
@@ -415,6 +454,131 @@ TEST_F(RealWindow, ZoomingOutStopsAtTheSmallestScaleAndFitKeepsTheFontInTheSlide
   ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) {
     return s.facts.value("fontCaption") == "Font Size: 100.0px";
   })) << window_->snapshot().facts.value("fontCaption").toStdString();
+}
+
+TEST_F(RealWindow, ARenameIntoABlastThatHasTheHoleIDIsRefused) {
+  startAndAnswerNotice({twoBlasts()});
+  ASSERT_TRUE(waitForHoles(5)) << "holes: " << holes();
+  openLeftPanelSection("editHolesSection");
+  window_->click("editBlastNameButton");
+  showPanel("Left", false);
+  const QRect plan = *window_->settled("canvas");
+  const std::optional<ProbedHole> moving = probedHole(window_->snapshot(), "North:::A2");
+  ASSERT_TRUE(moving && plan.contains(moving->at)) << "North:::A2 is off the plan";
+
+  // "Apply to all" unticked: only North:::A2 would move, into South, which has an A2.
+  window_->clickAt(moving->at);
+  ASSERT_TRUE(waitForDialog("Edit Blast Name")) << windows();
+  fill("editBlastNamePopup/blastName", "South");
+  // A box without a caption takes clicks on its mark only, at its left.
+  const QRect box = *window_->settled("editBlastNamePopup/applyToAll");
+  window_->clickAt(QPoint(box.left() + 8, box.center().y()));
+  ASSERT_TRUE(window_->waitFor(
+      [](const ProbeSnapshot& s) { return s.facts.value("entry:applyToAll") == "unticked"; }));
+  window_->click("editBlastNamePopup/confirmButton");
+  answerRefusal("Invalid Blast Name", "editBlastNamePopup");
+  // The dialog is back with what was typed; nothing moved, and South:::A3 still fires
+  // from its own A2.
+  const ProbeSnapshot refused = window_->snapshot();
+  EXPECT_EQ(refused.facts.value("entry:blastName"), "South");
+  EXPECT_EQ(refused.facts.value("entry:applyToAll"), "unticked");
+  EXPECT_TRUE(probedHole(refused, "North:::A2"));
+  const std::optional<ProbedHole> tied = probedHole(refused, "South:::A3");
+  ASSERT_TRUE(tied);
+  EXPECT_EQ(tied->from, "South:::A2");
+
+  // A blast without an A2 takes the hole.
+  fill("editBlastNamePopup/blastName", "East");
+  window_->click("editBlastNamePopup/confirmButton");
+  ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) {
+    return probedHole(s, "East:::A2").has_value() && !probedHole(s, "North:::A2");
+  })) << windows();
+  EXPECT_EQ(holes(), 5);
+}
+
+TEST_F(RealWindow, ARefusedTieClearsBothPicksAndTheToolStartsOver) {
+  startAndAnswerNotice({kShot});
+  ASSERT_TRUE(waitForHoles(112)) << "holes: " << holes();
+  window_->click("openNavRight");
+  ASSERT_TRUE(window_->settled("connectorsSection"));
+  window_->click("connectorsSection/sectionHeader");
+  window_->click("addConnectorButton");
+  ASSERT_TRUE(window_->settled("delay"));
+  fill("delay", "x");
+  const QRect plan = *window_->settled("canvas");
+  const ProbeSnapshot before = window_->snapshot();
+  const std::optional<ProbedHole> a5 = probedHole(before, ":::A5");
+  const std::optional<ProbedHole> b5 = probedHole(before, ":::B5");
+  ASSERT_TRUE(a5 && b5 && plan.contains(a5->at) && plan.contains(b5->at))
+      << "A5 and B5 are off the plan";
+
+  window_->clickAt(a5->at);
+  window_->clickAt(b5->at);
+  ASSERT_TRUE(waitForDialog("Invalid Delay")) << windows();
+  window_->click("darkDialog/confirmButton");
+  ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) { return !s.find("darkDialog"); }));
+
+  // With the delay put right, the same two picks tie B5 from A5, and A5 keeps its tie.
+  fill("delay", "17");
+  window_->clickAt(a5->at);
+  window_->clickAt(b5->at);
+  const auto tied = [&](const ProbeSnapshot& s) {
+    const std::optional<ProbedHole> hole = probedHole(s, ":::B5");
+    return hole && hole->from == a5->name && hole->delay == 17;
+  };
+  ASSERT_TRUE(window_->waitFor(tied))
+      << "B5 after the tie: " << window_->snapshot().facts.value("hole:" + b5->name).toStdString();
+  const std::optional<ProbedHole> first = probedHole(window_->snapshot(), ":::A5");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->from, a5->from) << "A5 was made a start hole";
+  EXPECT_EQ(first->delay, a5->delay);
+}
+
+TEST_F(RealWindow, AddHoleAndAddPatternOpenAgainWithWhatWasTypedAfterARefusal) {
+  startAndAnswerNotice();
+  openLeftPanelSection("holesSection");
+  window_->click("addHoleSwitch");
+  showPanel("Left", false);
+  const QRect plan = *window_->settled("canvas");
+
+  // A diameter with letters after it is refused, not read as 312.
+  window_->clickAt(plan.center());
+  ASSERT_TRUE(window_->settled("addHolePopup/confirmButton")) << windows();
+  fill("addHolePopup/blastName", "North");
+  fill("addHolePopup/diameter", "312abc");
+  fill("addHolePopup/type", "Buffer");
+  window_->click("addHolePopup/confirmButton");
+  answerRefusal("Invalid Diameter", "addHolePopup");
+  ProbeSnapshot again = window_->snapshot();
+  EXPECT_EQ(again.facts.value("entry:blastName"), "North");
+  EXPECT_EQ(again.facts.value("entry:diameter"), "312abc");
+  EXPECT_EQ(again.facts.value("entry:type"), "Buffer");
+  EXPECT_EQ(holes(), 0);
+  fill("addHolePopup/diameter", "312");
+  window_->click("addHolePopup/confirmButton");
+  ASSERT_TRUE(waitForHoles(1)) << windows();
+  EXPECT_TRUE(window_->snapshot().facts.keys().join(' ').contains("hole:North:::"));
+
+  // Add Pattern, likewise, rather than the last confirmed pattern.
+  openLeftPanelSection({});
+  window_->click("addPatternSwitch");
+  showPanel("Left", false);
+  window_->clickAt(plan.center() + QPoint(0, 150));
+  ASSERT_TRUE(window_->settled("addPatternPopup/confirmButton")) << windows();
+  fill("addPatternPopup/blastName", "South");
+  fill("addPatternPopup/rows", "2");
+  fill("addPatternPopup/holesPerRow", "3");
+  fill("addPatternPopup/offset", "0.5x");
+  window_->click("addPatternPopup/confirmButton");
+  answerRefusal("Invalid Offset", "addPatternPopup");
+  again = window_->snapshot();
+  EXPECT_EQ(again.facts.value("entry:blastName"), "South");
+  EXPECT_EQ(again.facts.value("entry:rows"), "2");
+  EXPECT_EQ(again.facts.value("entry:holesPerRow"), "3");
+  EXPECT_EQ(again.facts.value("entry:offset"), "0.5x");
+  fill("addPatternPopup/offset", "0.5");
+  window_->click("addPatternPopup/confirmButton");
+  ASSERT_TRUE(waitForHoles(7)) << "holes: " << holes() << ", windows: " << windows();
 }
 
 }  // namespace
