@@ -84,6 +84,8 @@ enum class ButtonControl {
   deleteAllButton,
   // "Print..." in the top bar: the sheet dialog.
   printButton,
+  // "Recover the previous design" in the left panel, while there is one.
+  recoverPreviousDesign,
 };
 
 // True when a position (plan-view pixels) lies on the plan view, edges included.
@@ -153,7 +155,11 @@ class Controller {
   DesignStore& designStore() { return designStore_; }
 
   // Why the user's store could not be opened; start-up tells the user once.
-  void setStoreProblem(std::string message) { storeProblem_ = std::move(message); }
+  // The design is then not kept beyond the run, which the close counts as not saved.
+  void setStoreProblem(std::string message) {
+    storeProblem_ = std::move(message);
+    designStore_.keepsNothing("the store could not be opened when Pelta 2D started");
+  }
 
   // The window: start-up in its order, resizes, shut-down. Sizes are the window's
   // content area in pixels; `planRoomHeight` is the most the plan view may take.

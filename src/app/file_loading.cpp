@@ -75,15 +75,19 @@ bool everyKeyIsLoaded(const HoleStore& points, const HoleList& read) {
 
 }  // namespace
 
-std::string noHolesReadText(const SkippedHoleLines& skipped) {
-  if (skipped.total() == 0) return "No hole was read: the file is empty or holds only blank lines.";
-  std::string text = "No hole was read: no line of the file is a hole.\n";
+std::string skippedLinesText(const SkippedHoleLines& skipped) {
+  std::string text;
   appendCountLine(text, skipped.wrongFieldCount,
                   "a number of fields that no hole layout has (4, 7, 9, 12, 14 or 20 "
                   "comma-separated fields)");
   appendCountLine(text, skipped.coordinateNotNumber, "a coordinate that is not a number");
   appendCountLine(text, skipped.delayNotNumber, "a delay that is not a number");
   return text;
+}
+
+std::string noHolesReadText(const SkippedHoleLines& skipped) {
+  if (skipped.total() == 0) return "No hole was read: the file is empty or holds only blank lines.";
+  return "No hole was read: no line of the file is a hole.\n" + skippedLinesText(skipped);
 }
 
 std::string loadAgainQuestion(std::size_t holes) {

@@ -42,6 +42,9 @@ inline constexpr std::string_view kNoHolesReadTitle = "No Holes Read";
 // What the user is told when no line of a hole file was a hole: the lines skipped,
 // counted by reason.
 std::string noHolesReadText(const SkippedHoleLines& skipped);
+// Those counts alone, a line each, every line after a line break: "\n3 lines have a
+// coordinate that is not a number."; empty when nothing was skipped.
+std::string skippedLinesText(const SkippedHoleLines& skipped);
 // The question asked before a file whose holes are all loaded already is loaded again.
 std::string loadAgainQuestion(std::size_t holes);
 
