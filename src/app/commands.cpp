@@ -120,6 +120,8 @@ struct Runner {
   }
 
   CommandRun operator()(const AddPatternCommand& c) {
+    // Its size multiplies everything after: checked before a hole is made.
+    if (std::optional<FieldRefusal> refused = patternSizeRefusal(c.entries)) return {refused, ""};
     HoleList holes = layOutPattern(c.entries, points.size());
     if (std::optional<FieldRefusal> refused = firstNotFinite(holes)) return {refused, ""};
     const std::string label = "add pattern " + std::string(placedBlastName(c.entries.blastName)) +
@@ -322,6 +324,21 @@ struct Runner {
     }
     design.monitors.apply(MonitorChange::remove(*at));
     return {std::nullopt, label};
+  }
+
+  CommandRun operator()(const RecoverDesignCommand& c) {
+    points.appendAll(c.holes);
+    mergeDrawings(design.drawings, c.drawings);
+    for (const MonitorPoint& recovered : c.monitors) {
+      MonitorPoint point = recovered;
+      for (int n = 2; design.monitors.find(point.name); ++n) {
+        point.name = recovered.name + " (" + std::to_string(n) + ")";
+      }
+      // A point the design could not have placed stays out, as a file's would.
+      if (!monitorPointProblem(point, design.monitors)) design.monitors.add(std::move(point));
+    }
+    updateCentroids(state.view, state.points, state.drawings);
+    return {std::nullopt, std::string(kRecoverDesignLabel)};
   }
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -135,12 +136,23 @@ struct RemoveMonitorCommand {
   std::string name;
 };
 
-using Command = std::variant<AddHoleCommand, AddPatternCommand, EditBlastNameCommand,
-                             EditLengthCommand, EditTypeCommand, MeasureCommand, SlideCommand,
-                             DeleteHoleCommand, DeletePatternCommand, DeleteAllCommand, TieCommand,
-                             TieLineCommand, DrawVertexCommand, RemoveDrawingCommand,
-                             LoadHolesCommand, LoadDrawingsCommand, ReadBackCommand,
-                             AddMonitorCommand, RemoveMonitorCommand>;
+// "Recover the previous design": the design the start-up question's Cancel set aside,
+// read from the store, added to the design as a file is (holes, drawings and monitoring
+// points at once). A point whose name is taken is renamed "name (2)", "name (3)", ...
+struct RecoverDesignCommand {
+  HoleList holes;
+  DrawingStores drawings;
+  std::vector<MonitorPoint> monitors;
+};
+// The label of its step.
+inline constexpr std::string_view kRecoverDesignLabel = "recover the previous design";
+
+using Command =
+    std::variant<AddHoleCommand, AddPatternCommand, EditBlastNameCommand, EditLengthCommand,
+                 EditTypeCommand, MeasureCommand, SlideCommand, DeleteHoleCommand,
+                 DeletePatternCommand, DeleteAllCommand, TieCommand, TieLineCommand,
+                 DrawVertexCommand, RemoveDrawingCommand, LoadHolesCommand, LoadDrawingsCommand,
+                 ReadBackCommand, AddMonitorCommand, RemoveMonitorCommand, RecoverDesignCommand>;
 
 // What carrying a command out did.
 struct CommandOutcome {

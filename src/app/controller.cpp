@@ -16,6 +16,7 @@
 #include "app/monitor_tools.h"
 #include "app/plan_scene.h"
 #include "app/sheet_dialog.h"
+#include "app/stored_design.h"
 #include "app/time_refresh.h"
 #include "app/time_window_chart.h"
 #include "app/tool_context.h"
@@ -268,6 +269,7 @@ std::optional<std::string> Controller::stepHistory(bool back) {
   const RefreshInputs refreshBefore = refreshInputsOf(design.points);
   const std::optional<std::string> label = back ? history_.undo(design) : history_.redo(design);
   if (label) {
+    designStore_.historyStepped(*label, !back);
     dropGonePicks();
     if (refreshInputsOf(design.points) != refreshBefore) recalculateContours(state_, ui_);
     designStore_.saveDesignIfChanged(state_);
@@ -548,6 +550,9 @@ void Controller::pressButton(ButtonControl id) {
       monitorPopup(tool, std::nullopt);
       break;
     }
+    case ButtonControl::recoverPreviousDesign:
+      pelta::recoverPreviousDesign(*this);
+      break;
   }
 }
 

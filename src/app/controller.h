@@ -86,6 +86,8 @@ enum class ButtonControl {
   printButton,
   // "Place at X, Y..." in the "Timing Check" section: a monitoring point by typed X and Y.
   placeMonitorButton,
+  // "Recover the previous design" in the left panel, while there is one.
+  recoverPreviousDesign,
 };
 
 // True when a position (plan-view pixels) lies on the plan view, edges included.
@@ -155,7 +157,11 @@ class Controller {
   DesignStore& designStore() { return designStore_; }
 
   // Why the user's store could not be opened; start-up tells the user once.
-  void setStoreProblem(std::string message) { storeProblem_ = std::move(message); }
+  // The design is then not kept beyond the run, which the close counts as not saved.
+  void setStoreProblem(std::string message) {
+    storeProblem_ = std::move(message);
+    designStore_.keepsNothing("the store could not be opened when Pelta 2D started");
+  }
 
   // The window: start-up in its order, resizes, shut-down. Sizes are the window's
   // content area in pixels; `planRoomHeight` is the most the plan view may take.

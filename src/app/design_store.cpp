@@ -1,11 +1,15 @@
 #include "app/design_store.h"
 
+#include <array>
 #include <vector>
 
 #include "app/controller.h"
 #include "app/export_dialog.h"
+#include "app/stored_design.h"
 #include "app/user_store.h"
 #include "formats/hole_csv.h"
+#include "formats/monitor_text.h"
+#include "view/view_state.h"
 
 namespace pelta {
 
@@ -37,53 +41,163 @@ std::optional<std::string> DesignStore::storedDrawings() {
   return storedText(kDrawingsStoreKey, drawingsUnread_);
 }
 
-bool DesignStore::write(const AppState& state, bool holes, bool drawings,
-                        std::string* writtenHoleText) {
+std::optional<std::string> DesignStore::storedMonitors() {
+  return storedText(kMonitorsStoreKey, monitorsUnread_);
+}
+
+StoredDesignTexts DesignStore::storedDesign() {
+  StoredDesignTexts texts;
+  texts.holes = storedHoles();
+  texts.drawings = storedDrawings();
+  texts.monitors = storedMonitors();
+  return texts;
+}
+
+StoredDesignTexts DesignStore::storedPreviousDesign() {
+  // A copy that cannot be read is no reason to protect the design: it stays as it is.
+  bool unread = false;
+  StoredDesignTexts texts;
+  texts.holes = storedText(kPreviousHolesStoreKey, unread);
+  texts.drawings = storedText(kPreviousDrawingsStoreKey, unread);
+  texts.monitors = storedText(kPreviousMonitorsStoreKey, unread);
+  return texts;
+}
+
+void DesignStore::findPreviousDesign() {
+  previousStored_ = storedPreviousDesign().any();
+  showPreviousDesign();
+}
+
+void DesignStore::previousDesignRecovered(bool recovered) {
+  previousRecovered_ = recovered;
+  showPreviousDesign();
+}
+
+void DesignStore::historyStepped(std::string_view label, bool applied) {
+  if (label == kRecoverDesignLabel && previousStored_) previousDesignRecovered(applied);
+}
+
+void DesignStore::setStoredDesignAside(const StoredDesignTexts& stored) {
+  // The values are views: the texts they show must outlive the write.
+  const auto text = [](const std::optional<std::string>& part) {
+    return part ? std::string_view(*part) : std::string_view();
+  };
+  const std::array<KeyValue, 3> copy{{
+      {kPreviousHolesStoreKey, text(stored.holes)},
+      {kPreviousDrawingsStoreKey, text(stored.drawings)},
+      {kPreviousMonitorsStoreKey, text(stored.monitors)},
+  }};
+  if (!store_.setAll(copy)) {
+    // Without its copy the saved design is not given up: it stays, and is offered again.
+    ui_.showError(std::string(kDesignNotSavedTitle),
+                  "The saved design could not be set aside (" + store_.lastError() +
+                      "). It stays in the store and is offered again at the next start.",
+                  std::string(kErrorButton));
+    keepStoredDesign();
+    return;
+  }
+  previousStored_ = true;
+  previousRecovered_ = false;
+  if (!store_.remove(kHolesStoreKey)) {
+    ui_.showError(std::string(kDesignNotSavedTitle),
+                  "The saved holes could not be removed (" + store_.lastError() +
+                      "). They will be offered again at the next start.",
+                  std::string(kErrorButton));
+  }
+}
+
+bool DesignStore::write(const AppState& state, Parts parts, std::string* writtenHoleText,
+                        bool tell) {
   if (!saving_) return false;
   std::vector<KeyValue> values;
   std::string holeText;
   std::string drawingText;
+  std::string monitorText;
   // An unread stored design is kept until there is a design to put in its place.
-  if (holes && !(holesUnread_ && state.points.empty())) {
+  if (parts.holes && !(holesUnread_ && state.points.empty())) {
     holeText = holeListStoreText(state.points);
     values.push_back({kHolesStoreKey, holeText});
   } else {
-    holes = false;
+    parts.holes = false;
   }
-  if (drawings) drawingText = drawingsStoreText(state);
-  if (drawings && !(drawingsUnread_ && drawingText.empty())) {
+  if (parts.drawings) drawingText = drawingsStoreText(state);
+  if (parts.drawings && !(drawingsUnread_ && drawingText.empty())) {
     values.push_back({kDrawingsStoreKey, drawingText});
   } else {
-    drawings = false;
+    parts.drawings = false;
+  }
+  if (parts.monitors && !(monitorsUnread_ && state.monitors.empty())) {
+    monitorText = monitorStoreText(state.monitors);
+    values.push_back({kMonitorsStoreKey, monitorText});
+  } else {
+    parts.monitors = false;
+  }
+  // The copy of the previous design goes once the design it was recovered into is in
+  // the store in full, in the same transaction.
+  const bool dropPrevious = previousStored_ && previousRecovered_ &&
+                            (parts.holes || savedHoles_ == state.points.revision()) &&
+                            (parts.drawings || savedDrawings_ == drawingsRevision(state)) &&
+                            (parts.monitors || savedMonitors_ == state.monitors.revision());
+  if (dropPrevious) {
+    for (const std::string_view key :
+         {kPreviousHolesStoreKey, kPreviousDrawingsStoreKey, kPreviousMonitorsStoreKey}) {
+      values.push_back({key, ""});
+    }
   }
   if (values.empty()) return true;
-  if (!writeUserStore(store_, ui_, values, StoredData::Design)) return false;
-  if (holes) {
+  const bool written =
+      tell ? writeUserStore(store_, ui_, values, StoredData::Design) : store_.setAll(values);
+  if (!written) return false;
+  if (parts.holes) {
     holesMatchStore(state);
     holesUnread_ = false;
     if (writtenHoleText) *writtenHoleText = std::move(holeText);
   }
-  if (drawings) {
+  if (parts.drawings) {
     drawingsMatchStore(state);
     drawingsUnread_ = false;
+  }
+  if (parts.monitors) {
+    monitorsMatchStore(state);
+    monitorsUnread_ = false;
+  }
+  if (dropPrevious) {
+    previousStored_ = false;
+    previousRecovered_ = false;
+    showPreviousDesign();
   }
   return true;
 }
 
-bool DesignStore::saveHolesToStore(const AppState& state) { return write(state, true, false); }
+bool DesignStore::saveHolesToStore(const AppState& state) { return write(state, {.holes = true}); }
 
-bool DesignStore::saveDrawingsToStore(const AppState& state) { return write(state, false, true); }
+bool DesignStore::saveDrawingsToStore(const AppState& state) {
+  return write(state, {.drawings = true});
+}
 
-bool DesignStore::saveDesignToStore(const AppState& state) { return write(state, true, true); }
+bool DesignStore::saveDesignToStore(const AppState& state) {
+  return write(state, {.holes = true, .drawings = true, .monitors = true});
+}
+
+CloseSave DesignStore::saveDesignAtClose(const AppState& state) {
+  if (!saving_) return {};
+  if (!write(state, {.holes = true, .drawings = true, .monitors = true}, nullptr, false)) {
+    const std::string reason = store_.lastError();
+    return {false, reason.empty() ? "unknown error" : reason};
+  }
+  if (keepsNothing_) return {false, *keepsNothing_};
+  return {};
+}
 
 bool DesignStore::saveDesignIfChanged(const AppState& state) {
-  return write(state, savedHoles_ != state.points.revision(),
-               savedDrawings_ != drawingsRevision(state));
+  return write(state, {.holes = savedHoles_ != state.points.revision(),
+                       .drawings = savedDrawings_ != drawingsRevision(state),
+                       .monitors = savedMonitors_ != state.monitors.revision()});
 }
 
 std::optional<std::string> DesignStore::writeHoles(const AppState& state) {
   std::string text;
-  if (!write(state, true, false, &text)) return std::nullopt;
+  if (!write(state, {.holes = true}, &text)) return std::nullopt;
   return text;
 }
 
@@ -98,13 +212,6 @@ void setPlaySpeedMaximum(AppState& state, UiPort& ui) {
     settings.playSpeed = settings.playSpeedMaximum;
     ui.setSliderValue("playSpeed", settings.playSpeed);
   }
-}
-
-// The holes of a stored text, as a list of new records.
-HoleList readStoredHoles(std::string_view text) {
-  HoleList holes;
-  readHoleListStoreText(text, holes);
-  return holes;
 }
 
 // Each hole becomes what its stored record reads back as; the holes the reader would
@@ -143,28 +250,28 @@ void refreshPoints(AppState& state, DesignStore& store, UiPort& ui) {
 namespace {
 
 // The restore puts the stored design in place before any step of the history: it is
-// where the history starts.
-void loadHolesFromStore(Controller& controller, std::string_view text) {
-  AppState& state = controller.toolContext().state();
-  DesignAccess::design(state).points.appendAll(readStoredHoles(text));
-  controller.updateCentroids();
-  controller.refresh();
-  controller.redraw();
-}
-
-void loadDrawingsFromStore(Controller& controller, std::string_view text) {
-  readDrawingsStoreText(controller.toolContext().state(), text);
-  controller.redraw();
-}
-
-void clearLoadedData(Controller& controller) {
-  KeyValueStore& store = controller.designStore().store();
-  if (!store.remove(kHolesStoreKey)) {
-    controller.ui().showError(std::string(kDesignNotSavedTitle),
-                              "The saved holes could not be removed (" + store.lastError() +
-                                  "). They will be offered again at the next start.",
-                              std::string(kErrorButton));
+// where the history starts. The user hears first of what could not be read.
+void restoreDesign(Controller& controller, const StoredDesignTexts& stored) {
+  StoredDesign read = readStoredDesign(stored);
+  if (const std::optional<std::string> damaged = storedLinesNotReadText(read)) {
+    controller.ui().showWarning(std::string(kStoredLinesNotReadTitle), *damaged);
   }
+  AppState& state = controller.toolContext().state();
+  Design& design = DesignAccess::design(state);
+  if (stored.holes) {
+    // loadHolesFromStore
+    design.points.appendAll(std::move(read.holes));
+    controller.updateCentroids();
+    controller.refresh();
+    controller.redraw();
+  }
+  if (stored.drawings) {
+    // loadDrawingsFromStore: the drawings' reader centres the view on them.
+    mergeDrawings(design.drawings, read.drawings);
+    updateCentroids(state.view, {}, state.drawings);
+    controller.redraw();
+  }
+  for (MonitorPoint& point : read.monitors) design.monitors.add(std::move(point));
 }
 
 }  // namespace
@@ -172,26 +279,32 @@ void clearLoadedData(Controller& controller) {
 void checkStoredData(Controller& controller) {
   DesignStore& design = controller.designStore();
   const AppState& state = controller.state();
-  const std::optional<std::string> holes = design.storedHoles();
-  const std::optional<std::string> drawings = design.storedDrawings();
+  const StoredDesignTexts stored = design.storedDesign();
   design.reportUnreadDesign();
-  if (holes || drawings) {
-    if (controller.ui().confirm(std::string(kRestoreQuestion))) {
-      if (holes) loadHolesFromStore(controller, *holes);
-      if (drawings) loadDrawingsFromStore(controller, *drawings);
+  if (stored.any()) {
+    const std::optional<bool> restore = controller.ui().confirmOrEnd(std::string(kRestoreQuestion));
+    // The program ends with the question unanswered: the store stays exactly as it was,
+    // and as saving never starts, nothing is written over it.
+    if (!restore) return;
+    if (*restore) {
+      restoreDesign(controller, stored);
       design.holesMatchStore(state);
       design.drawingsMatchStore(state);
+      design.monitorsMatchStore(state);
     } else {
-      clearLoadedData(controller);
-      // The drawings stay stored until the next save writes those in memory.
+      // clearLoadedData: the drawings and points stay stored until the next save
+      // writes those in memory.
+      design.setStoredDesignAside(stored);
       design.holesMatchStore(state);
     }
     controller.redraw();
   } else {
     design.holesMatchStore(state);
     design.drawingsMatchStore(state);
+    design.monitorsMatchStore(state);
   }
   design.startSaving();
+  design.findPreviousDesign();
 }
 
 }  // namespace pelta

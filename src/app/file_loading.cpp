@@ -88,11 +88,15 @@ bool everyKeyIsLoaded(const HoleStore& points, const HoleList& read) {
 
 }  // namespace
 
-std::string noHolesReadText(const SkippedHoleLines& skipped) {
-  if (skipped.total() == 0) return "No hole was read: the file is empty or holds only blank lines.";
-  std::string text = "No hole was read: no line of the file is a hole.\n";
+std::string skippedReasonLines(const SkippedHoleLines& skipped) {
+  std::string text;
   for (const std::string& reason : skippedReasons(skipped)) text += "\n" + reason + ".";
   return text;
+}
+
+std::string noHolesReadText(const SkippedHoleLines& skipped) {
+  if (skipped.total() == 0) return "No hole was read: the file is empty or holds only blank lines.";
+  return "No hole was read: no line of the file is a hole.\n" + skippedReasonLines(skipped);
 }
 
 std::string skippedLinesText(std::string_view source, std::size_t holesRead,

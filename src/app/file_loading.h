@@ -48,6 +48,9 @@ std::string noHolesReadText(const SkippedHoleLines& skipped);
 // not a number; 1 line has a delay that is not a number."
 std::string skippedLinesText(std::string_view source, std::size_t holesRead,
                              const SkippedHoleLines& skipped);
+// The skipped lines counted by reason, a sentence each, every one after a line break:
+// "\n3 lines have a coordinate that is not a number."; empty when nothing was skipped.
+std::string skippedReasonLines(const SkippedHoleLines& skipped);
 // The question asked before a file whose holes are all loaded already is loaded again.
 std::string loadAgainQuestion(std::size_t holes);
 

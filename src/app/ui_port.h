@@ -45,6 +45,13 @@ class UiPort {
   // asked as a form.
   virtual bool confirm(const std::string& question);
 
+  // An OK/Cancel question that only its buttons answer: true for "OK", false for
+  // "Cancel", and nothing when the program ends while it is open, which answers
+  // neither. By default asked as confirm.
+  virtual std::optional<bool> confirmOrEnd(const std::string& question) {
+    return confirm(question);
+  }
+
   // A modal error message with an error icon, a title and one button.
   virtual void showError(const std::string& title, const std::string& text,
                          const std::string& button) = 0;
@@ -119,6 +126,17 @@ class UiPort {
   // SVG file with a suggested name. Without a desktop nothing happens.
   virtual void outputSheet(Sheet& /*sheet*/, SheetOutput /*output*/,
                            const std::string& /*suggestedName*/) {}
+
+  // Hands a file to the user to save where they choose, the chooser titled `title`.
+  // True once it is written; false when the user cancelled or it could not be written
+  // (the user has been told). Without a desktop nothing is written.
+  virtual bool saveFileAs(const std::string& /*title*/, const std::string& /*suggestedName*/,
+                          const std::string& /*bytes*/) {
+    return false;
+  }
+
+  // Whether the left panel offers "Recover the previous design".
+  virtual void showPreviousDesign(bool /*available*/) {}
 
   // Opens an address from the program (help, report e-mail) in the system's handler,
   // after the address filter. False when nothing could open it (no mail program, a

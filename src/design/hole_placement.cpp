@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "model/name_text.h"
+#include "model/number_text.h"
 #include "model/utf8_text.h"
 
 namespace pelta {
@@ -193,6 +194,28 @@ std::optional<FieldRefusal> checkAddPattern(const AddPatternEntries& entries) {
     return refused;
   }
   return typeRefusal(entries.type);
+}
+
+std::optional<FieldRefusal> patternSizeRefusal(const AddPatternEntries& entries) {
+  const double rows = std::trunc(entries.rows);
+  const double holesPerRow = std::trunc(entries.holesPerRow);
+  constexpr std::string_view kTitle = "Invalid Pattern Size";
+  if (!(rows >= 1 && holesPerRow >= 1)) {
+    return FieldRefusal{std::string(kTitle),
+                        "A pattern needs at least one row of at least one hole."};
+  }
+  const double holes = rows * holesPerRow;
+  if (holes <= kMostPatternHoles) return std::nullopt;
+  const std::string most = "one pattern may hold at most " + numberText(kMostPatternHoles) + ".";
+  if (!std::isfinite(holes)) {
+    return FieldRefusal{std::string(kTitle),
+                        "The pattern would hold more holes than can be "
+                        "counted; " +
+                            most};
+  }
+  return FieldRefusal{std::string(kTitle), "A pattern of " + numberText(rows) + " rows of " +
+                                               numberText(holesPerRow) + " holes would hold " +
+                                               numberText(holes) + " holes; " + most};
 }
 
 HoleList layOutPattern(const AddPatternEntries& pattern, std::size_t holesBefore) {

@@ -104,6 +104,13 @@ std::span<const FieldCheck<AddPatternEntries>> addPatternChecks();
 // blast name or type that the hole files or tie keys cannot carry), or nothing.
 std::optional<FieldRefusal> checkAddPattern(const AddPatternEntries& entries);
 
+// The most holes one pattern may hold.
+inline constexpr double kMostPatternHoles = 1'000'000;
+
+// Rows times holes per row, checked before a hole is laid out: refused with the count
+// when above kMostPatternHoles, or when there would be no hole at all.
+std::optional<FieldRefusal> patternSizeRefusal(const AddPatternEntries& entries);
+
 // The holes of a pattern of checked entries, row by row from the start point, for a
 // list that holds `holesBefore` holes: numbered on from that count, or named by row
 // letters and the place in the row (A1, A2, ..., B1, ...).

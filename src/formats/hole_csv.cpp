@@ -199,6 +199,22 @@ std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleL
   if (const std::optional<std::string> clean = withoutByteOrderMarksAndCarriageReturns(text)) {
     return readHoleCSV(*clean, blastName, points, skipped);
   }
+  // The store's escaped text (a design saved to a file as the store keeps it) gives its
+  // text fields back as they were.
+  if (const StoreTextRows stored = storeTextRows(text); stored.escaped) {
+    const std::size_t first = points.size();
+    const std::size_t read = readHoleCSV(stored.rows, blastName, points, skipped);
+    for (std::size_t i = first; i < points.size(); ++i) {
+      BlastHole& h = points[i];
+      for (CompactString* field :
+           {&h.entityName, &h.holeID, &h.holeType, &h.fromHoleID, &h.colourHexDecimal,
+            &h.measuredLengthTimeStamp, &h.measuredMassTimeStamp, &h.measuredComment,
+            &h.measuredCommentTimeStamp}) {
+        unescapeStoreField(*field);
+      }
+    }
+    return read;
+  }
   const std::size_t before = points.size();
   // Room for one hole a line, but never more than a realistic line length allows, so
   // that a large file of junk cannot reserve a huge list.
@@ -331,22 +347,9 @@ std::string holeListStoreText(const HoleList& points) {
   });
 }
 
-std::size_t readHoleListStoreText(std::string_view text, HoleList& points) {
-  const StoreTextRows stored = storeTextRows(text);
-  const std::size_t before = points.size();
-  const std::size_t read = readHoleCSV(stored.rows, "", points);
-  if (stored.escaped) {
-    for (std::size_t i = before; i < points.size(); ++i) {
-      BlastHole& h = points[i];
-      for (CompactString* field :
-           {&h.entityName, &h.holeID, &h.holeType, &h.fromHoleID, &h.colourHexDecimal,
-            &h.measuredLengthTimeStamp, &h.measuredMassTimeStamp, &h.measuredComment,
-            &h.measuredCommentTimeStamp}) {
-        unescapeStoreField(*field);
-      }
-    }
-  }
-  return read;
+std::size_t readHoleListStoreText(std::string_view text, HoleList& points,
+                                  SkippedHoleLines* skipped) {
+  return readHoleCSV(text, "", points, skipped);
 }
 
 namespace {

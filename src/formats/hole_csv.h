@@ -27,7 +27,8 @@ struct SkippedHoleLines {
 // are not numbers, is skipped, and counted in `skipped` when given. Layouts without
 // a blast name of their own take `blastName`. Every byte order mark (U+FEFF) and
 // every carriage return is dropped first, so a file written from the holes reads back
-// to the same holes. Firing times are not computed here.
+// to the same holes. A text that the store escaped (holeListStoreText) has its text
+// fields unescaped. Firing times are not computed here.
 std::size_t readHoleCSV(std::string_view text, std::string_view blastName, HoleList& points,
                         SkippedHoleLines* skipped = nullptr);
 
@@ -49,8 +50,10 @@ std::string convertPointsToActualDataCSV(const HoleList& points);
 std::string holeListStoreText(const HoleList& points);
 // Appends the holes of a stored hole list text, read as readHoleCSV reads a file
 // (with no blast name of the caller's), and undoes the escaping of its text fields.
-// Returns how many were appended. Firing times are not computed here.
-std::size_t readHoleListStoreText(std::string_view text, HoleList& points);
+// Returns how many were appended; the lines skipped are counted in `skipped` when
+// given. Firing times are not computed here.
+std::size_t readHoleListStoreText(std::string_view text, HoleList& points,
+                                  SkippedHoleLines* skipped = nullptr);
 
 // What reading the hole's stored record back gives (holeListStoreText, then
 // readHoleListStoreText): the same record with its length, angle and bearing derived

@@ -22,6 +22,13 @@ constexpr Refused kRefused[] = {
 };
 constexpr std::size_t kLineRefusals = 4;
 
+// The code points of UTF-8 text: every byte but the continuation bytes.
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
 std::optional<std::string> problem(std::string_view text, std::string_view what,
                                    std::span<const Refused> refusals) {
   for (const Refused& refused : refusals) {
@@ -31,6 +38,14 @@ std::optional<std::string> problem(std::string_view text, std::string_view what,
     reason += " cannot contain ";
     reason += refused.description;
     return reason;
+  }
+  // Counted only when the bytes could be too many.
+  if (text.size() > kMostNameCharacters) {
+    if (const std::size_t characters = characterCount(text); characters > kMostNameCharacters) {
+      return "the " + std::string(what) + " cannot be longer than " +
+             std::to_string(kMostNameCharacters) + " characters (it has " +
+             std::to_string(characters) + ")";
+    }
   }
   return std::nullopt;
 }

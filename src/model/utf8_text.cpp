@@ -120,11 +120,14 @@ std::optional<std::string> withoutByteOrderMarks(std::string_view text) {
   return withoutMarks(text, false);
 }
 
-std::string decodeUtf8Text(std::string_view bytes) {
+namespace {
+
+std::string decode(std::string_view bytes, std::size_t* linesReplaced) {
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   std::string out;
   out.reserve(bytes.size());
-  std::size_t clean = 0;  // start of the run of bytes not yet copied
+  std::size_t clean = 0;    // start of the run of bytes not yet copied
+  std::size_t counted = 0;  // where the lines not yet counted start
   std::size_t i = 0;
   while (i < bytes.size()) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
@@ -136,6 +139,11 @@ std::string decodeUtf8Text(std::string_view bytes) {
       i += static_cast<std::size_t>(n);
       continue;
     }
+    if (linesReplaced != nullptr && i >= counted) {
+      ++*linesReplaced;
+      const std::size_t lineEnd = bytes.find('\n', i);
+      counted = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+    }
     out.append(bytes, clean, i - clean);
     out += kReplacement;
     i += static_cast<std::size_t>(-n);
@@ -143,6 +151,15 @@ std::string decodeUtf8Text(std::string_view bytes) {
   }
   out.append(bytes, clean, bytes.size() - clean);
   return out;
+}
+
+}  // namespace
+
+std::string decodeUtf8Text(std::string_view bytes) { return decode(bytes, nullptr); }
+
+std::string decodeUtf8Text(std::string_view bytes, std::size_t& linesReplaced) {
+  linesReplaced = 0;
+  return decode(bytes, &linesReplaced);
 }
 
 }  // namespace pelta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@ namespace pelta {
 // mark is dropped and every ill-formed sequence becomes U+FFFD, so everything the
 // program holds afterwards is valid UTF-8.
 std::string decodeUtf8Text(std::string_view bytes);
+// The same, giving in `linesReplaced` how many lines held an ill-formed sequence.
+std::string decodeUtf8Text(std::string_view bytes, std::size_t& linesReplaced);
 
 // The text without any byte order mark (U+FEFF, also where files were joined) and
 // without any carriage return, or nothing when it holds neither. Neither is part of

@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -78,12 +79,34 @@ void DarkDialog::addButtons(const QString& confirmText, const QString& cancelTex
     auto* cancel = new QPushButton(cancelText, this);
     cancel->setObjectName("cancelButton");
     cancel->setStyleSheet(buttonStyle("rgb(152, 0, 0)"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+      cancelPressed_ = true;
+      leaving_ = true;
+      QDialog::reject();
+    });
     row->addWidget(cancel);
   }
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->addSpacing(12);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void DarkDialog::abandon() {
+  leaving_ = true;
+  QDialog::reject();
+}
+
+void DarkDialog::reject() {
+  if (answerRequired_ && !leaving_) return;
+  QDialog::reject();
+}
+
+void DarkDialog::closeEvent(QCloseEvent* event) {
+  if (answerRequired_ && !leaving_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
 
 void DarkDialog::showEvent(QShowEvent* event) {

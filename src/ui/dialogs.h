@@ -24,15 +24,28 @@ class DarkDialog : public QDialog {
                   const QStringList& moreConfirmTexts = {});
   // The text of the button that confirmed the dialog; empty until one is pressed.
   const QString& pressedButton() const { return pressedButton_; }
+  // Whether the cancel button ended it (rather than the Escape key, its window's close
+  // button, or the program ending).
+  bool cancelPressed() const { return cancelPressed_; }
+  // Only its buttons answer it: the Escape key and its window's close button do
+  // nothing, until abandon() ends it without an answer.
+  void requireAnswer() { answerRequired_ = true; }
+  void abandon();
+
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QVBoxLayout* content_;
   QWidget* dimmer_ = nullptr;
   QString pressedButton_;
+  bool cancelPressed_ = false;
+  bool answerRequired_ = false;
+  bool leaving_ = false;  // a button or abandon() ends it
 };
 
 // A modal error message with an error icon.

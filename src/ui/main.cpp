@@ -102,8 +102,9 @@ struct StartMessages {
 };
 
 #if defined(Q_OS_UNIX)
-// A request to end (the session ending, Ctrl+C in a terminal) closes the window as its
-// close button does, so the design is saved. A second request ends the program at once.
+// A request to end (the session ending, Ctrl+C in a terminal) closes the window with
+// no one to answer: open dialogs are left unanswered and the design is saved, or
+// written beside the store when it refuses. A second request ends the program at once.
 int stopPipe[2] = {-1, -1};
 
 void requestStop(int signal) {
@@ -112,20 +113,20 @@ void requestStop(int signal) {
   std::signal(signal, SIG_DFL);
 }
 
-void closeOnStopRequest(QObject& owner) {
+void closeOnStopRequest(pelta::MainWindow& window) {
   if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, &owner);
-  QObject::connect(notifier, &QSocketNotifier::activated, &owner, [] {
+  auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, &window);
+  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
     char byte = 0;
     while (read(stopPipe[0], &byte, 1) > 0) {
     }
-    QApplication::closeAllWindows();
+    window.endOnRequest();
   });
   std::signal(SIGTERM, requestStop);
   std::signal(SIGINT, requestStop);
 }
 #else
-void closeOnStopRequest(QObject&) {}
+void closeOnStopRequest(pelta::MainWindow&) {}
 #endif
 
 }  // namespace

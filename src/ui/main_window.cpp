@@ -25,6 +25,7 @@
 #include <span>
 #include <utility>
 
+#include "app/design_close.h"
 #include "app/firing_playback.h"
 #include "app/plan_scene.h"
 #include "app/user_store.h"
@@ -120,8 +121,10 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
     // Earlier versions kept the store one folder deeper, named after the program again.
     const QString earlier =
         QDir(QDir(folder).filePath(QApplication::applicationName())).filePath(kStoreFileName);
-    OpenedUserStore opened = openUserStore(
-        userStorePath(QDir(folder).filePath(kStoreFileName).toStdString(), earlier.toStdString()));
+    const std::string path =
+        userStorePath(QDir(folder).filePath(kStoreFileName).toStdString(), earlier.toStdString());
+    storeFolder_ = QFileInfo(QString::fromStdString(path)).absolutePath();
+    OpenedUserStore opened = openUserStore(path);
     store_ = std::move(opened.store);
     storeProblem = std::move(opened.problem);
   }
@@ -219,6 +222,10 @@ MainWindow::MainWindow(std::unique_ptr<KeyValueStore> store, QWidget* parent)
     connect(timer, &QTimer::timeout, this, [this, kind] { controller_->timerFired(kind); });
   }
   connect(&playbackTimer_, &QTimer::timeout, this, [this] { playbackTicksDue(); });
+
+  // Quit closes the window as its close button does.
+  auto* quitKey = new QShortcut(QKeySequence::Quit, this);
+  connect(quitKey, &QShortcut::activated, this, &QWidget::close);
 
   setStyleSheet(windowStyle(false));
 }
@@ -386,6 +393,16 @@ void MainWindow::buildLeftPanel() {
   fileRow->addWidget(chooser);
   fileRow->addWidget(chosenFile_, 1);
   panel->addLayout(fileRow);
+  // Offered while the store holds the design that Cancel at the start-up question set
+  // aside.
+  recoverButton_ = new QPushButton("Recover the previous design", owner);
+  recoverButton_->setObjectName("recoverPreviousDesign");
+  recoverButton_->setToolTip(
+      "Adds the design that was set aside when the start-up question was cancelled");
+  recoverButton_->hide();
+  connect(recoverButton_, &QPushButton::clicked, this,
+          [this] { controller_->pressButton(ButtonControl::recoverPreviousDesign); });
+  panel->addWidget(recoverButton_);
 
   buildHolesSection(panel, owner);
   buildEditSections(panel, owner);
@@ -737,7 +754,10 @@ void MainWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] {
     controller_->startUp(centralWidget()->width(), centralWidget()->height(), planRoomHeight());
     placePlanView();
-    for (const QString& path : std::exchange(startFiles_, {})) openFile(path);
+    for (const QString& path : std::exchange(startFiles_, {})) {
+      if (ending_) break;
+      openFile(path);
+    }
   });
 }
 
@@ -753,8 +773,34 @@ void MainWindow::fitPlanToContentArea() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  controller_->shutDown();
+  if (ending_) {
+    std::vector<std::string> folders;
+    if (!storeFolder_.isEmpty()) folders.push_back(storeFolder_.toStdString());
+    folders.push_back(QDir::homePath().toStdString());
+    endUnattended(*controller_, folders);
+    event->accept();
+    return;
+  }
+  if (closeDesign(*controller_) == CloseAnswer::Stay) {
+    event->ignore();
+    return;
+  }
   event->accept();
+}
+
+void MainWindow::endOnRequest() {
+  if (ending_) return;
+  ending_ = true;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(top);
+    if (dialog == nullptr || !dialog->isVisible()) continue;
+    if (auto* dark = qobject_cast<DarkDialog*>(dialog)) {
+      dark->abandon();
+    } else {
+      dialog->reject();
+    }
+  }
+  close();
 }
 
 int MainWindow::planRoomHeight() const {
@@ -831,22 +877,39 @@ void MainWindow::showStatus(const std::string& text) {
   layout()->activate();
   fitPlanToContentArea();
 }
+// Once the program is ending no dialog opens: nothing is answered, nothing changes.
 
 std::optional<FormAnswer> MainWindow::askForm(const Form& form) {
+  if (ending_) return std::nullopt;
   return askFormDialog(this, form);
+}
+
+std::optional<bool> MainWindow::confirmOrEnd(const std::string& question) {
+  if (ending_) return std::nullopt;
+  FormDialog dialog(this, questionForm(question));
+  dialog.requireAnswer();
+  if (dialog.exec() == QDialog::Accepted) return true;
+  if (dialog.cancelPressed()) return false;
+  return std::nullopt;
 }
 
 void MainWindow::showError(const std::string& title, const std::string& text,
                            const std::string& button) {
+  if (ending_) {
+    writeDiagnostic("pelta2d: " + title + ": " + text);
+    return;
+  }
   showErrorDialog(this, QString::fromStdString(title), QString::fromStdString(text),
                   QString::fromStdString(button));
 }
 
 void MainWindow::showWarning(const std::string& title, const std::string& text) {
+  if (ending_) return;
   showWarningDialog(this, QString::fromStdString(title), QString::fromStdString(text));
 }
 
 void MainWindow::showFileFormatError(const std::string& failure) {
+  if (ending_) return;
   showFileFormatDialog(this, QString::fromStdString(failure));
 }
 
@@ -1090,15 +1153,21 @@ void MainWindow::saveTextFile(const std::string& suggestedName, const std::strin
 }
 
 void MainWindow::saveBinaryFile(const std::string& suggestedName, const std::string& text) {
+  saveFileAs("Save", suggestedName, text);
+}
+
+bool MainWindow::saveFileAs(const std::string& title, const std::string& suggestedName,
+                            const std::string& text) {
+  if (ending_) return false;
   // The bytes are written as they are: a text file's UTF-8 and a database alike.
   QStringList filters;
   for (const std::string& filter : saveFiltersForName(suggestedName)) {
     filters.push_back(QString::fromStdString(filter));
   }
   const QString path = QFileDialog::getSaveFileName(
-      this, "Save", QDir(startFolder()).filePath(QString::fromStdString(suggestedName)),
-      filters.join(";;"));
-  if (path.isEmpty()) return;
+      this, QString::fromStdString(title),
+      QDir(startFolder()).filePath(QString::fromStdString(suggestedName)), filters.join(";;"));
+  if (path.isEmpty()) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(text.data(), static_cast<qint64>(text.size())) !=
@@ -1108,10 +1177,13 @@ void MainWindow::saveBinaryFile(const std::string& suggestedName, const std::str
               "The file " + QFileInfo(path).fileName().toStdString() +
                   " could not be saved: " + file.errorString().toStdString(),
               "Ok");
-    return;
+    return false;
   }
   lastFolder_ = QFileInfo(path).absolutePath();
+  return true;
 }
+
+void MainWindow::showPreviousDesign(bool available) { recoverButton_->setVisible(available); }
 
 void MainWindow::addPrintButton(QHBoxLayout* row, QPushButton* button) {
   connect(button, &QPushButton::clicked, this,

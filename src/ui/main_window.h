@@ -65,6 +65,7 @@ class MainWindow : public QMainWindow, public UiPort {
 
   // UiPort.
   std::optional<FormAnswer> askForm(const Form& form) override;
+  std::optional<bool> confirmOrEnd(const std::string& question) override;
   void showError(const std::string& title, const std::string& text,
                  const std::string& button) override;
   void showWarning(const std::string& title, const std::string& text) override;
@@ -92,6 +93,9 @@ class MainWindow : public QMainWindow, public UiPort {
   void saveTextFile(const std::string& suggestedName, const std::string& text) override;
   void outputSheet(Sheet& sheet, SheetOutput output, const std::string& suggestedName) override;
   void saveBinaryFile(const std::string& suggestedName, const std::string& bytes) override;
+  bool saveFileAs(const std::string& title, const std::string& suggestedName,
+                  const std::string& bytes) override;
+  void showPreviousDesign(bool available) override;
   bool openExternal(const std::string& address) override;
   void openUserManual() override;
   void startTimer(TimerKind kind, int milliseconds) override;
@@ -101,6 +105,12 @@ class MainWindow : public QMainWindow, public UiPort {
   void openFile(const QString& path);
   // Files to open, in order, once the start-up sequence has run (the command line's).
   void openAfterStartUp(QStringList paths) { startFiles_ = std::move(paths); }
+
+  // A request to end that no one can answer (the session ending, a signal): every
+  // dialog open is left unanswered, so that it changes nothing (the start-up question
+  // keeps the stored design as it is), and the window closes without asking; a design
+  // the store refuses is written beside it as recovery files.
+  void endOnRequest();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -155,8 +165,13 @@ class MainWindow : public QMainWindow, public UiPort {
                                const QString& text, const char* style, ButtonControl control);
 
   std::unique_ptr<KeyValueStore> store_;
+  // The folder of the user's store, where recovery files go; empty for a store given.
+  QString storeFolder_;
   std::unique_ptr<Controller> controller_;
   bool started_ = false;
+  // The program is ending on a request: no dialog is shown any more.
+  bool ending_ = false;
+  QPushButton* recoverButton_ = nullptr;
   QStringList startFiles_;
   PlanView* planView_ = nullptr;
   QWidget* planHolder_ = nullptr;

@@ -514,6 +514,65 @@ TEST(DesignEdits, PlaceAndDeleteAsTheToolsDo) {
   EXPECT_TRUE(d.state.points.empty());
 }
 
+TEST(DesignEdits, TextsLongerThan256CharactersAreRefusedAndNothingIsBuilt) {
+  const std::string longest(256, 'N');
+  const std::string tooLong(257, 'N');
+  const std::string tooLongText =
+      "The blast name cannot be longer than 256 characters (it has 257).";
+  const std::string place = R"({"op": "addHole", "x": 0, "y": 0, "blastName": "B"}, )";
+  const struct {
+    std::string json;
+    std::optional<std::string> reason;
+  } cases[] = {
+      {R"([{"op": "addHole", "x": 0, "y": 0, "blastName": ")" + longest + R"("}])", std::nullopt},
+      {R"([{"op": "addHole", "x": 0, "y": 0, "blastName": ")" + tooLong + R"("}])",
+       "edit 1 (addHole): Invalid Blast Name: " + tooLongText},
+      {R"([{"op": "addPattern", "x": 0, "y": 0, "rows": 100, "holesPerRow": 100, "blastName": ")" +
+           tooLong + R"("}])",
+       "edit 1 (addPattern): Invalid Blast Name: " + tooLongText},
+      {R"([{"op": "addHole", "x": 0, "y": 0, "useCustomHoleID": true, "customHoleID": ")" +
+           tooLong + R"("}])",
+       "edit 1 (addHole): Invalid Hole ID: The hole ID cannot be longer than 256 characters (it "
+       "has 257)."},
+      {R"([{"op": "addPattern", "x": 0, "y": 0, "type": ")" + tooLong + R"("}])",
+       "edit 1 (addPattern): Invalid Type: The type cannot be longer than 256 characters (it has "
+       "257)."},
+      {"[" + place + R"({"op": "editType", "hole": "B:::1", "type": ")" + tooLong + R"("}])",
+       "edit 2 (editType): Invalid Type: The type cannot be longer than 256 characters (it has "
+       "257)."},
+      {"[" + place + R"({"op": "editBlastName", "hole": "B:::1", "name": ")" + tooLong + R"("}])",
+       "edit 2 (editBlastName): Invalid Blast Name: " + tooLongText},
+      {"[" + place + R"({"op": "measure", "hole": "B:::1", "comment": ")" + tooLong + R"("}])",
+       "edit 2 (measure): Invalid Comment: The comment cannot be longer than 256 characters (it "
+       "has 257)."},
+  };
+  for (const auto& c : cases) {
+    Design d;
+    EXPECT_EQ(d.apply(c.json), c.reason) << c.json.substr(0, 80);
+    EXPECT_EQ(d.state.points.size(), c.reason && c.reason->starts_with("edit 1") ? 0U : 1U)
+        << c.json.substr(0, 80);
+  }
+}
+
+TEST(DesignEdits, APatternOfMoreThanAMillionHolesIsRefusedWithItsCount) {
+  Design d;
+  AddPatternEntries entries;
+  entries.blastName = "P";
+  entries.rows = 1001;
+  entries.holesPerRow = 1000;
+  const CommandOutcome outcome = d.controller.execute(AddPatternCommand{entries});
+  ASSERT_TRUE(outcome.refused);
+  EXPECT_EQ(outcome.refused->text,
+            "A pattern of 1001 rows of 1000 holes would hold 1001000 holes; one pattern may hold "
+            "at most 1000000.");
+  EXPECT_TRUE(d.state.points.empty());
+  entries.rows = 1e300;
+  entries.holesPerRow = 1e300;
+  EXPECT_EQ(d.controller.execute(AddPatternCommand{entries}).refused->text,
+            "The pattern would hold more holes than can be counted; one pattern may hold at most "
+            "1000000.");
+}
+
 TEST(DesignEdits, RefuseAsTheDialogsAndButtonsDo) {
   const std::pair<const char*, const char*> cases[] = {
       {R"([{"op": "addHole", "x": 0, "y": 0, "diameter": 1001}])",

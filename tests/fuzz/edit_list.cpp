@@ -16,6 +16,7 @@
 #include "app/hole_design_tools.h"
 #include "app/iredes_export.h"
 #include "app/time_refresh.h"
+#include "design/hole_placement.h"
 #include "formats/drawing_file.h"
 #include "formats/hole_csv.h"
 #include "fuzz_check.h"
@@ -51,8 +52,9 @@ void checkPatternSize(Controller& controller, EditMembers& members) {
       pelta::formAnswerFromMembers(pelta::addPatternDialog(tool, {}), members);
   const double holes = answer.wholeNumber("rows") * answer.wholeNumber("holesPerRow");
   const double before = static_cast<double>(controller.state().points.size());
-  // Sizes the dialog refuses make nothing.
-  if (std::isfinite(holes) && holes > 0 && holes <= 250000 && before + holes > kMostHoles) {
+  // Sizes the program refuses make nothing.
+  if (std::isfinite(holes) && holes > 0 && holes <= pelta::kMostPatternHoles &&
+      before + holes > kMostHoles) {
     throw TooManyHoles{};
   }
 }

@@ -36,6 +36,8 @@ set(PELTA_FUZZ_SOURCES_drawing_file
   view/recording_canvas.cpp)
 
 # The edit list reaches the controller, every tool, the time refresh and the writers.
-# Its inputs stay short, and it may use no more than 1 GB.
+# Its texts are refused beyond 256 characters and a pattern's size before it is laid
+# out, so its inputs may be long enough to carry texts far beyond that; it may use no
+# more than 1 GB.
 set(PELTA_FUZZ_WHOLE_CORE_edit_list ON)
-set(PELTA_FUZZ_OPTIONS_edit_list -max_len=4096 -rss_limit_mb=1024 -malloc_limit_mb=1024)
+set(PELTA_FUZZ_OPTIONS_edit_list -max_len=65536 -rss_limit_mb=1024 -malloc_limit_mb=1024)

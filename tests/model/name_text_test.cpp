@@ -32,5 +32,30 @@ TEST(PlainTextProblem, RefusesOnlyWhatTheLinesCannotCarry) {
   EXPECT_EQ(plainTextProblem("Pre-split:::A>=|=<B", "type"), std::nullopt);
 }
 
+TEST(NameTextProblem, RefusesMoreThan256CharactersCountingCharactersNotBytes) {
+  const auto repeated = [](std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const struct {
+    std::string text;
+    std::optional<std::string> reason;
+  } cases[] = {
+      {repeated("N", 256), std::nullopt},
+      {repeated("\xC3\xA9", 256), std::nullopt},  // 512 bytes, 256 characters
+      {repeated("\xE6\x9D\xB1", 200), std::nullopt},
+      {repeated("N", 257), "the comment cannot be longer than 256 characters (it has 257)"},
+      {repeated("\xC3\xA9", 300), "the comment cannot be longer than 256 characters (it has 300)"},
+      {repeated("N", 100000), "the comment cannot be longer than 256 characters (it has 100000)"},
+      // What the lines cannot carry is named first.
+      {repeated(",", 300), R"(the comment cannot contain a comma (","))"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plainTextProblem(c.text, "comment"), c.reason) << c.text.size();
+    EXPECT_EQ(nameTextProblem(c.text, "comment"), c.reason) << c.text.size();
+  }
+}
+
 }  // namespace
 }  // namespace pelta

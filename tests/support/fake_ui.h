@@ -23,6 +23,13 @@ class FakeUi : public UiPort {
   std::deque<std::optional<std::string>> blastNameAnswers;
   // Answers to OK/Cancel questions; an empty queue answers "Cancel".
   std::deque<bool> confirmAnswers;
+  // The program ends while a question that only its buttons answer is open.
+  bool endAtQuestion = false;
+  // Answers to the save dialogs of saveFileAs: true saves, false cancels; an empty
+  // queue cancels. What was saved is in savedFiles.
+  std::deque<bool> saveAsAnswers;
+  // Whether "Recover the previous design" is offered, as last shown.
+  std::optional<bool> previousDesignOffered;
 
   std::vector<Form> formsShown;              // every form asked, in order
   std::vector<std::string> askedBlastNames;  // the text each prompt was offered with
@@ -143,6 +150,19 @@ class FakeUi : public UiPort {
   void saveBinaryFile(const std::string& name, const std::string& bytes) override {
     savedBinaryFiles.emplace_back(name, bytes);
   }
+  std::optional<bool> confirmOrEnd(const std::string& question) override {
+    if (!endAtQuestion) return confirm(question);
+    questions.push_back(question);
+    return std::nullopt;
+  }
+  bool saveFileAs(const std::string& title, const std::string& name,
+                  const std::string& bytes) override {
+    events.push_back("save as " + title);
+    if (saveAsAnswers.empty() || !pop(saveAsAnswers)) return false;
+    savedFiles.emplace_back(name, bytes);
+    return true;
+  }
+  void showPreviousDesign(bool available) override { previousDesignOffered = available; }
   // Whether the system finds a handler for the addresses opened.
   bool externalAddressesOpen = true;
   bool openExternal(const std::string& address) override {

@@ -904,6 +904,31 @@ TEST(MainWindow, TheDesignIsSavedOnceAResizeSettlesAndOfferedBackAtTheNextStart)
   }
 }
 
+TEST(MainWindow, CancelAtTheQuestionOffersThePreviousDesignUntilItIsRecovered) {
+  auto store = std::make_unique<MemoryKeyValueStore>();
+  store->set("peltaDataPoints", "N,hole,1,100,200,50,100,200,40,115,P,N:::1,0,red\n");
+  QTimer::singleShot(200, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QPushButton*>("cancelButton")->click();
+  });
+  MainWindow window(std::move(store));
+  window.show();
+  auto* recover = window.findChild<QPushButton*>("recoverPreviousDesign");
+  ASSERT_NE(recover, nullptr);
+  waitFor([&] { return !recover->isHidden(); });
+  ASSERT_FALSE(recover->isHidden());
+  EXPECT_EQ(recover->text(), "Recover the previous design");
+  EXPECT_TRUE(window.controller().state().points.empty());
+  recover->click();
+  ASSERT_EQ(window.controller().state().points.size(), 1U);
+  EXPECT_EQ(window.controller().state().points[0].holeID, "1");
+  EXPECT_TRUE(recover->isHidden());
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != &window && w->isVisible()) w->close();
+  }
+}
+
 TEST(Application, CarriesVersionAndIcons) {
   EXPECT_EQ(QApplication::applicationName(), "Pelta 2D");
   EXPECT_EQ(QApplication::applicationVersion(), "0.1.0");

@@ -119,6 +119,13 @@ QString WindowUnderTest::output() const {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+std::optional<int> WindowUnderTest::waitForExit(std::chrono::milliseconds timeout) {
+  if (running() && !process_.waitForFinished(static_cast<int>(timeout.count()))) {
+    return std::nullopt;
+  }
+  return process_.exitCode();
+}
+
 int WindowUnderTest::stop() {
   process_.terminate();
   if (!process_.waitForFinished(15000)) {

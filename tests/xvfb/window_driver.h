@@ -57,6 +57,9 @@ class WindowUnderTest {
   // Ends the program as the session does (a request to end: it saves and closes) and
   // returns its exit status.
   int stop();
+  // Waits for the program to end by itself (the user closed it); its exit status, or
+  // nothing when it still runs after `timeout`.
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = 10s);
   bool running() const { return process_.state() != QProcess::NotRunning; }
   // What the program wrote on standard error, in this profile, so far.
   QString output() const;

@@ -1,10 +1,13 @@
 // The built window under a real X server, driven by real input events: the pointer
 // and keys go through the server (xdotool), the program sees them as a user's.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -213,6 +216,26 @@ class RealWindow : public ::testing::Test {
         "South,hole,A2,1010,1980,300,1010,1980,290,115,Production,South:::A1,25,red\n"
         "South,hole,A3,1020,1980,300,1020,1980,290,115,Production,South:::A2,150,red\n");
     return path;
+  }
+
+  // The user's store of this profile; empty before the program made one.
+  QString storePath() const {
+    QDirIterator found(folder_.path(), {"pelta2d.sqlite"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    return found.hasNext() ? found.next() : QString();
+  }
+
+  static QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // Starts on a store that holds the example shot: opened, then saved at the close.
+  void storeTheShot() {
+    startAndAnswerNotice({kShot});
+    ASSERT_TRUE(waitForHoles(112)) << "holes: " << holes();
+    ASSERT_EQ(window_->stop(), 0);
+    ASSERT_FALSE(storePath().isEmpty());
   }
 
   static inline std::unique_ptr<DisplayServer> server_;
@@ -579,6 +602,62 @@ TEST_F(RealWindow, AddHoleAndAddPatternOpenAgainWithWhatWasTypedAfterARefusal) {
   fill("addPatternPopup/offset", "0.5");
   window_->click("addPatternPopup/confirmButton");
   ASSERT_TRUE(waitForHoles(7)) << "holes: " << holes() << ", windows: " << windows();
+}
+
+TEST_F(RealWindow, EndingTheProgramAtTheRestoreQuestionLeavesTheStoreAsItWas) {
+  storeTheShot();
+  const QByteArray stored = bytesOf(storePath());
+  window_->start();
+  ASSERT_TRUE(window_->settled("questionPopup/confirmButton")) << "no question: " << windows();
+  EXPECT_EQ(window_->stop(), 0) << "a request to end at the question closes the window";
+  EXPECT_EQ(bytesOf(storePath()), stored) << "the store changed";
+
+  // The question comes again, and OK restores the shot.
+  startAndAnswerNotice({}, true);
+  EXPECT_TRUE(waitForHoles(112)) << "holes after the restore: " << holes();
+}
+
+TEST_F(RealWindow, AReadOnlyStoreLosesNothingAtTheCloseButtonNorAtARequestToEnd) {
+  storeTheShot();
+  const QString store = storePath();
+  ASSERT_TRUE(QFile::setPermissions(store, QFile::ReadOwner | QFile::ReadGroup));
+  // Root writes to a read-only file all the same: a reader that holds the store as well
+  // keeps any write from completing, as another program reading it would.
+  QFile reader(store);
+  ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+  struct flock shared {};
+  shared.l_type = F_RDLCK;
+  shared.l_whence = SEEK_SET;
+  shared.l_start = 0x40000002;  // SQLite's shared lock range
+  shared.l_len = 510;
+  ASSERT_EQ(fcntl(reader.handle(), F_SETLK, &shared), 0);
+  const QByteArray expected = batchHoles({kShot});
+
+  // The close button: the user is told and saves the holes to a file of their choice.
+  startAndAnswerNotice({}, true);
+  ASSERT_TRUE(waitForHoles(112)) << "holes after the restore: " << holes();
+  window_->click("resetZoomButton");  // the window takes the keys
+  window_->key("ctrl+q");
+  ASSERT_TRUE(window_->settled("designNotSavedPopup/confirmButton", 20s))
+      << "no question at the close: " << windows();
+  window_->click("designNotSavedPopup/confirmButton");
+  ASSERT_TRUE(window_->settled("QFileDialog/fileNameEdit")) << windows();
+  const QString chosen = folder_.filePath("kept.csv");
+  answerFileChooser(chosen);
+  ASSERT_EQ(window_->waitForExit(), 0)
+      << "the window stays open after the design was saved: " << windows();
+  EXPECT_EQ(batchHoles({chosen}), expected);
+
+  // A request to end, which no one can answer: recovery files beside the store.
+  startAndAnswerNotice({}, true);
+  ASSERT_TRUE(waitForHoles(112)) << "holes after the restore: " << holes();
+  EXPECT_EQ(window_->stop(), 0);
+  const QStringList recovered =
+      QDir(QFileInfo(store).absolutePath()).entryList({"pelta2d-recovery-*.csv"}, QDir::Files);
+  ASSERT_EQ(recovered.size(), 1) << window_->output().toStdString();
+  const QString recovery = QFileInfo(store).absoluteDir().filePath(recovered[0]);
+  EXPECT_TRUE(window_->output().contains(recovery)) << window_->output().toStdString();
+  EXPECT_EQ(batchHoles({recovery}), expected);
 }
 
 }  // namespace
