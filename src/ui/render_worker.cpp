@@ -105,7 +105,7 @@ void RenderWorker::run() {
     changed_.notify_all();
     if (done) {
       ready_.push_back(std::move(frame));
-      emit frameReady();
+      emit frameReady(QPrivateSignal());
     }
   }
 }

@@ -59,7 +59,7 @@ class RenderWorker : public QObject {
   // A pass finished, delivered on the window's thread.
   void finished(const pelta::PlanFrame& frame);
   // The worker's thread put a frame in `ready_` (queued to the window's thread).
-  void frameReady();
+  void frameReady(QPrivateSignal);
 
  private:
   struct Job {
