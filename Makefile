@@ -1,5 +1,6 @@
 # Pelta 2D: `make run` builds and starts the window, `make test` builds and runs every
-# test, `make bench` runs the benchmarks. Each one installs what is missing first.
+# test, `make bench` runs the benchmarks, `make sanitize` and `make tsan` the sanitizer
+# builds' tests. Each one installs what is missing first.
 # `make install` installs the programs, menu entry, icons and manual under PREFIX
 # (/usr/local; DESTDIR is honoured), `make package` builds the Debian package
 # pelta2d_<version>_<arch>.deb in this folder.
@@ -9,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench install package sanitize format clean
+.PHONY: all deps configure build run test bench install package sanitize tsan format clean
 
 all: build
 
@@ -41,14 +42,22 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 	cp $(BUILD_DIR)/pelta2d_*.deb .
 
-# AddressSanitizer and UndefinedBehaviorSanitizer build and test run, in its own folder.
+# The sanitizer builds, each in its own folder with only what its run needs (no
+# benchmarks, screenshot tool or package), at -O1 (the Sanitize build type).
+# AddressSanitizer and UndefinedBehaviorSanitizer: the programs and every test of them.
 sanitize: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELTA_SANITIZE=ON -DPELTA_BUILD_BENCHMARKS=OFF
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DPELTA_SANITIZE=address
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# ThreadSanitizer: the widget tests, whose windows draw on the render worker's thread.
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DPELTA_SANITIZE=thread
+	cmake --build build-tsan -j $(JOBS) --target pelta_ui_tests
+	cd build-tsan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan pelta2d_*.deb
+	rm -rf $(BUILD_DIR) build-asan build-tsan pelta2d_*.deb

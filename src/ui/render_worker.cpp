@@ -1,6 +1,5 @@
 #include "ui/render_worker.h"
 
-#include <QMetaObject>
 #include <QPainter>
 #include <cmath>
 
@@ -15,7 +14,9 @@ class RenderWorker::Checkpoint : public PassCheckpoint {
   RenderWorker& worker_;
 };
 
-RenderWorker::RenderWorker(QObject* parent) : QObject(parent), thread_([this] { run(); }) {}
+RenderWorker::RenderWorker(QObject* parent) : QObject(parent), thread_([this] { run(); }) {
+  connect(this, &RenderWorker::frameReady, this, &RenderWorker::deliver, Qt::QueuedConnection);
+}
 
 RenderWorker::~RenderWorker() {
   {
@@ -103,10 +104,21 @@ void RenderWorker::run() {
     running_ = false;
     changed_.notify_all();
     if (done) {
-      QMetaObject::invokeMethod(
-          this, [this, frame = std::move(frame)] { emit finished(frame); }, Qt::QueuedConnection);
+      ready_.push_back(std::move(frame));
+      emit frameReady(QPrivateSignal());
     }
   }
+}
+
+void RenderWorker::deliver() {
+  PlanFrame frame;
+  {
+    std::lock_guard lock(mutex_);
+    if (ready_.empty()) return;
+    frame = std::move(ready_.front());
+    ready_.pop_front();
+  }
+  emit finished(frame);
 }
 
 bool showsView(const PlanFrame& frame, const ViewState& view) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,6 +58,8 @@ class RenderWorker : public QObject {
  signals:
   // A pass finished, delivered on the window's thread.
   void finished(const pelta::PlanFrame& frame);
+  // The worker's thread put a frame in `ready_` (queued to the window's thread).
+  void frameReady(QPrivateSignal);
 
  private:
   struct Job {
@@ -68,6 +71,7 @@ class RenderWorker : public QObject {
 
   void run();
   bool proceed();  // the pass's checkpoint
+  void deliver();  // on the window's thread: hands the oldest ready frame on
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
@@ -77,6 +81,10 @@ class RenderWorker : public QObject {
   bool cancel_ = false;
   bool stop_ = false;
   int holds_ = 0;
+  // Finished frames on their way to the window's thread. They cross under `mutex_`
+  // rather than inside the queued call, so that the hand-over is one ThreadSanitizer
+  // sees: Qt's event queue orders it too, but Qt is not built with ThreadSanitizer.
+  std::deque<PlanFrame> ready_;
   std::atomic<bool> attention_{false};  // cancel_ or holds_: the checkpoint must look
   // Only the worker thread uses these.
   CircleStamps stamps_;

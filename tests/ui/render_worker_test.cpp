@@ -163,7 +163,7 @@ TEST(RenderWorker, EditsWhileFramesAreDrawnLeaveTheLastStateShown) {
 // A drag of fifty pointer moves over a large design: the window's thread answers
 // every move at once, the frame moved, while the worker draws. 50,000 holes keep the
 // test steady on two slow shared cores; the benchmark measures 250,000.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizers slow every step several times over; a block by a whole pass on the
 // window's thread would still take far longer than this.
 constexpr qint64 kLongestBlock = 150;
