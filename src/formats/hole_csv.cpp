@@ -176,7 +176,7 @@ void appendMeasurementColumns(std::string& out, const BlastHole& h, AppendText&&
 }  // namespace
 
 void appendCsvTextField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\n\r") == std::string_view::npos) {
+  if (findAnyOf(text, ",\n\r") == std::string_view::npos) {
     out += text;
     return;
   }
@@ -358,7 +358,7 @@ namespace {
 // comma or line break (escaped), no backslash (the escape), no byte order mark or
 // carriage return (dropped by the reader).
 bool plainStoredField(std::string_view text) {
-  return text.find_first_of(",\n\r\\\xEF") == std::string_view::npos;
+  return findAnyOf(text, ",\n\r\\\xEF") == std::string_view::npos;
 }
 
 // A number that its shortest text gives back bit for bit, with nothing the reader

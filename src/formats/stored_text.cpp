@@ -11,12 +11,12 @@ constexpr std::string_view kSpecial = "\\,\n\r";
 void StoreTextFields::append(std::string& out, std::string_view text) {
   if (!escaped_) {
     // A backslash alone is written as it stands; only these break a line.
-    if (text.find_first_of(",\n\r") != std::string_view::npos) needsEscaping_ = true;
+    if (findAnyOf(text, ",\n\r") != std::string_view::npos) needsEscaping_ = true;
     out += text;
     return;
   }
   for (std::size_t start = 0;;) {
-    const std::size_t special = text.find_first_of(kSpecial, start);
+    const std::size_t special = findAnyOf(text, kSpecial, start);
     out.append(text.substr(start, special - start));
     if (special == std::string_view::npos) return;
     out.push_back('\\');

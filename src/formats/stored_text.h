@@ -22,6 +22,19 @@ namespace pelta {
 // formats.
 inline constexpr std::string_view kEscapedStoreTextMarker = "\\escaped";
 
+// The first position of `text`, from `start`, that holds one of `characters`, or npos.
+// A plain loop: find_first_of calls the library for each character of the text, which
+// writing and reading back a large list feels.
+inline std::size_t findAnyOf(std::string_view text, std::string_view characters,
+                             std::size_t start = 0) {
+  for (std::size_t i = start; i < text.size(); ++i) {
+    for (const char c : characters) {
+      if (text[i] == c) return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // The text fields of one stored text, written either as they stand (noting whether
 // one of them needs escaping) or escaped.
 class StoreTextFields {

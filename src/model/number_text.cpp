@@ -26,32 +26,34 @@ void appendShortest(std::string& out, double value) {
     sci.remove_prefix(1);
   }
   const std::size_t ePos = sci.find('e');
-  std::string digits;
-  digits.reserve(20);
+  // The significant digits, without the point: at most 17 for a double.
+  std::array<char, 24> digitBuf{};
+  std::size_t k = 0;
   for (char c : sci.substr(0, ePos)) {
-    if (c != '.') digits.push_back(c);
+    if (c != '.') digitBuf[k++] = c;
   }
+  const std::string_view digits(digitBuf.data(), k);
   int exponent = 0;
   std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
                   exponent);
-  const int k = static_cast<int>(digits.size());
+  const auto count = static_cast<int>(k);
   const int n = exponent + 1;  // position of the decimal point relative to the digits
-  if (k <= n && n <= 21) {
+  if (count <= n && n <= 21) {
     out += digits;
-    out.append(static_cast<std::size_t>(n - k), '0');
+    out.append(static_cast<std::size_t>(n - count), '0');
   } else if (0 < n && n <= 21) {
-    out.append(digits, 0, static_cast<std::size_t>(n));
+    out += digits.substr(0, static_cast<std::size_t>(n));
     out.push_back('.');
-    out.append(digits, static_cast<std::size_t>(n));
+    out += digits.substr(static_cast<std::size_t>(n));
   } else if (-6 < n && n <= 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-n), '0');
     out += digits;
   } else {
     out.push_back(digits[0]);
-    if (k > 1) {
+    if (count > 1) {
       out.push_back('.');
-      out.append(digits, 1);
+      out += digits.substr(1);
     }
     out.push_back('e');
     out.push_back(n - 1 >= 0 ? '+' : '-');
