@@ -79,12 +79,17 @@ class RealWindow : public ::testing::Test {
     return window_->waitFor([count](const ProbeSnapshot& s) { return s.number("holes") == count; });
   }
 
-  // Types into the file chooser's name field and confirms it.
-  void answerFileChooser(const QString& path) {
+  // Types into the file chooser's name field and presses Return.
+  void typeIntoFileChooser(const QString& path) {
     window_->click("QFileDialog/fileNameEdit");
     window_->key("ctrl+a");
     window_->type(path);
     window_->key("Return");
+  }
+
+  // Types into the file chooser's name field and confirms it.
+  void answerFileChooser(const QString& path) {
+    typeIntoFileChooser(path);
     ASSERT_TRUE(window_->waitFor([](const ProbeSnapshot& s) { return !s.find("QFileDialog"); }))
         << "the file chooser stays open: " << windows();
   }
@@ -643,7 +648,8 @@ TEST_F(RealWindow, AReadOnlyStoreLosesNothingAtTheCloseButtonNorAtARequestToEnd)
   window_->click("designNotSavedPopup/confirmButton");
   ASSERT_TRUE(window_->settled("QFileDialog/fileNameEdit")) << windows();
   const QString chosen = folder_.filePath("kept.csv");
-  answerFileChooser(chosen);
+  // The program ends as the chooser closes, maybe before its probe shows it closed.
+  typeIntoFileChooser(chosen);
   ASSERT_EQ(window_->waitForExit(), 0)
       << "the window stays open after the design was saved: " << windows();
   EXPECT_EQ(batchHoles({chosen}), expected);
