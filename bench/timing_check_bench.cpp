@@ -27,6 +27,15 @@ struct Echelon {
   HoleList unTimed;
   std::vector<MonitorPoint> monitors;
 
+  // "R<row>H<hole>", built up piece by piece (GCC 12 warns wrongly of "R" + ...).
+  static std::string holeName(int row, int hole) {
+    std::string name(1, 'R');
+    name += std::to_string(row);
+    name += 'H';
+    name += std::to_string(hole);
+    return name;
+  }
+
   Echelon() {
     HoleList holes;
     holes.reserve(static_cast<std::size_t>(kRows) * kHolesPerRow);
@@ -34,13 +43,12 @@ struct Echelon {
       for (int h = 0; h < kHolesPerRow; ++h) {
         BlastHole hole;
         hole.entityName = "PIT3_B0412";
-        hole.holeID = "R" + std::to_string(r) + "H" + std::to_string(h);
+        hole.holeID = holeName(r, h);
         hole.startXLocation = 476000.0 + h * 3.3 + (r % 2) * 1.65;
         hole.startYLocation = 6952000.0 + r * 3.0;
         const bool first = h == 0;
-        const std::string from = first ? (r == 0 ? "R0H0" : "R" + std::to_string(r - 1) + "H0")
-                                       : "R" + std::to_string(r) + "H" + std::to_string(h - 1);
-        hole.fromHoleID = "PIT3_B0412:::" + from;
+        const std::string from = first ? holeName(r == 0 ? 0 : r - 1, 0) : holeName(r, h - 1);
+        hole.fromHoleID = combinedHoleID("PIT3_B0412", from);
         hole.timingDelayMilliseconds = first ? (r == 0 ? 0 : 9) : 25;
         if ((r * kHolesPerRow + h) % 7 == 0) hole.measuredMass = 180 + h % 40;
         holes.push_back(std::move(hole));

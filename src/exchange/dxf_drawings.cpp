@@ -303,7 +303,7 @@ class DrawingCollector {
       return;
     }
     std::string layer(feature.field(kLayerField));
-    if (layer.empty()) layer = "0";
+    if (layer.empty()) layer.push_back('0');  // DXF's default layer
     const std::string_view style = feature.style();
     const FeatureShape shape = feature.shape();
     const std::string kind =
