@@ -396,13 +396,13 @@ std::size_t FeatureWriter::addLayer(std::string_view name, GeometryKind kind, bo
     layer.layer =
         impl.dataset->CreateLayer(layer.name.c_str(), nullptr, geometryType(kind, withZ), nullptr);
     if (layer.layer == nullptr) impl.fail("the layer " + layer.name + " could not be made");
-    for (const FieldSpec& spec : fields) {
-      const OGRFieldType type = spec.type == FieldType::Integer ? OFTInteger64
-                                : spec.type == FieldType::Real  ? OFTReal
-                                                                : OFTString;
-      OGRFieldDefn definition(std::string(spec.name).c_str(), type);
+    for (const FieldSpec& field : fields) {
+      const OGRFieldType type = field.type == FieldType::Integer ? OFTInteger64
+                                : field.type == FieldType::Real  ? OFTReal
+                                                                 : OFTString;
+      OGRFieldDefn definition(std::string(field.name).c_str(), type);
       if (layer.layer->CreateField(&definition) != OGRERR_NONE) {
-        impl.fail("the field " + std::string(spec.name) + " could not be made");
+        impl.fail("the field " + std::string(field.name) + " could not be made");
       }
     }
     layer.feature = std::make_unique<OGRFeature>(layer.layer->GetLayerDefn());

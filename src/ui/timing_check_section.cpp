@@ -49,15 +49,15 @@ TimingCheckSection::TimingCheckSection(Controller& controller, QWidget* parent)
   grid->setVerticalSpacing(3);
   const TimingCheckPanel& panel = controller_.state().timingCheck;
   int row = 0;
-  for (const TimingCheckFieldSpec& spec : timingCheckFieldTable()) {
-    auto* caption = new QLabel(qText(spec.caption) + ":", this);
-    caption->setToolTip(qText(spec.tip));
-    auto* field =
-        new QLineEdit(QString::fromStdString(panel.texts[static_cast<std::size_t>(spec.id)]), this);
-    field->setObjectName(qText(spec.control));
-    field->setToolTip(qText(spec.tip));
+  for (const TimingCheckFieldSpec& entry : timingCheckFieldTable()) {
+    auto* caption = new QLabel(qText(entry.caption) + ":", this);
+    caption->setToolTip(qText(entry.tip));
+    auto* field = new QLineEdit(
+        QString::fromStdString(panel.texts[static_cast<std::size_t>(entry.id)]), this);
+    field->setObjectName(qText(entry.control));
+    field->setToolTip(qText(entry.tip));
     field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(9, '0')) + 12);
-    const TimingCheckField id = spec.id;
+    const TimingCheckField id = entry.id;
     connect(field, &QLineEdit::textChanged, this, [this, id](const QString& text) {
       controller_.setTimingCheckField(id, text.toStdString());
     });
